@@ -1,0 +1,1 @@
+int virer_core_placeholder() { return 0; }

@@ -1,0 +1,1 @@
+int virer_export_placeholder() { return 0; }
