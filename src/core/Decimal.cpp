@@ -1,0 +1,54 @@
+#include "core/Decimal.h"
+
+#include <cstdlib>
+
+namespace virer {
+
+namespace {
+std::int64_t potencia10(int n)
+{
+    std::int64_t p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+}  // namespace
+
+double Decimal::paraDouble() const
+{
+    return static_cast<double>(valor) / static_cast<double>(potencia10(escala));
+}
+
+QString Decimal::texto() const
+{
+    const bool negativo = valor < 0;
+    // Magnitude as unsigned so INT64_MIN does not overflow.
+    const std::uint64_t mag = negativo ? std::uint64_t(0) - std::uint64_t(valor) : std::uint64_t(valor);
+    QString digitos = QString::number(mag);
+    if (escala > 0) {
+        if (digitos.size() <= escala)
+            digitos = QString(escala - digitos.size() + 1, QLatin1Char('0')) + digitos;
+        digitos.insert(digitos.size() - escala, QLatin1Char('.'));
+    }
+    return negativo ? QLatin1Char('-') + digitos : digitos;
+}
+
+Decimal Decimal::arredondado(int casas) const
+{
+    if (casas >= escala)
+        return {valor * potencia10(casas - escala), casas};
+    const std::int64_t divisor = potencia10(escala - casas);
+    std::int64_t q = valor / divisor;
+    const std::int64_t r = valor % divisor;
+    if (std::llabs(r) * 2 >= divisor)
+        q += valor < 0 ? -1 : 1;
+    return {q, casas};
+}
+
+bool operator==(const Decimal& a, const Decimal& b)
+{
+    const int e = a.escala > b.escala ? a.escala : b.escala;
+    return a.arredondado(e).valor == b.arredondado(e).valor;
+}
+
+}  // namespace virer

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace virer {
+
+// An exact NUMERIC/DECIMAL value as the database stores it: valor × 10^-escala.
+// Amounts never pass through a double before they are formatted.
+struct Decimal {
+    std::int64_t valor = 0;
+    int escala = 0;  // number of decimal places, 0..18
+
+    double paraDouble() const;
+    // Plain decimal text with "." and all escala places, e.g. "-1234.50".
+    QString texto() const;
+    // Half away from zero to `casas` decimal places (casas <= escala keeps exactness).
+    Decimal arredondado(int casas) const;
+
+    friend bool operator==(const Decimal& a, const Decimal& b);
+};
+
+}  // namespace virer

@@ -1,1 +1,0 @@
-int virer_core_placeholder() { return 0; }
