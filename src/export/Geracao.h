@@ -175,4 +175,43 @@ struct ResultadoGeracao {
     std::vector<LinhaStatus> status;
 };
 
+// When the window is shown: the secretary's name from the installation record (`SECN`),
+// replaced by the parameter file's NOME when set; CPF, TIPO, CAMINHO and UNIDADE from it too.
+FormularioGeracao formularioAoMostrar(const QString& secn);
+// Month choice: the January options (January unticks chINICIAL and ticks chElenco;
+// any other month the reverse).
+void escolheMes(FormularioGeracao& formulario, const QString& mes);
+
+// The run. One object per window (or command); the error log lives as long as it does.
+class Geracao {
+public:
+    // `mexer`: the exercise year of the installation record; `pastaLog`: where
+    // "LOG_ERROS.XML" is kept (the installation folder).
+    Geracao(db::Sessao& sessao, QString mexer, QString pastaLog, ObservadorGeracao& observador);
+    ~Geracao();
+
+    ResultadoGeracao executa(const FormularioGeracao& formulario);
+
+    const LogErros& log() const { return log_; }
+    QString caminhoLog() const;
+    // Writes the error table again (the window does it when it closes).
+    void salvaLog() const;
+
+    // The file table the run walks; tests may replace it.
+    void defineTabela(std::vector<DefinicaoArquivo> tabela) { tabela_ = std::move(tabela); }
+
+private:
+    friend class Arquivo;
+    struct Execucao;
+    bool preCondicoes(const FormularioGeracao& f, ContextoGeracao& ctx, ResultadoGeracao& r);
+    void geraArquivo(const DefinicaoArquivo& def, Execucao& exec);
+
+    db::Sessao& sessao_;
+    QString mexer_;
+    QString pastaLog_;
+    ObservadorGeracao& observador_;
+    LogErros log_;
+    std::vector<DefinicaoArquivo> tabela_;
+};
+
 }  // namespace virer::exporta

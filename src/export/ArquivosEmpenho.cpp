@@ -1,0 +1,10 @@
+#include "export/Arquivos.h"
+
+namespace virer::exporta {
+
+std::vector<ParteArquivo> arquivosEmpenho()
+{
+    return {};
+}
+
+}  // namespace virer::exporta

@@ -1,0 +1,281 @@
+// Files 1 to 5: budget laws, budget units, programmes, actions and appropriations.
+
+#include "export/Arquivos.h"
+
+#include "export/Primitivas.h"
+
+namespace virer::exporta {
+
+namespace {
+
+bool vazio(const db::Valor& v)
+{
+    return v.nulo() || v.texto().trimmed().isEmpty();
+}
+
+// NUMERIC columns stay exact; a DOUBLE column goes through the double chain.
+ValorCampo valorMonetario(const db::Valor& v)
+{
+    if (v.tipo() == db::Valor::Tipo::Double)
+        return v.numero();
+    return v.decimal();
+}
+
+// Registration records of the period only; in January every record counts as registered.
+QString condicaoPeriodo(const Arquivo& a, const QString& alias)
+{
+    if (a.ctx().janeiro())
+        return {};
+    return QStringLiteral(" WHERE (%1.DT_INSERIR >= ? AND %1.DT_INSERIR<= ?)").arg(alias);
+}
+
+void definePeriodo(const Arquivo& a, db::Consulta& q, int primeiro = 0)
+{
+    if (a.ctx().janeiro())
+        return;
+    q.define(primeiro, a.ctx().inicio);
+    q.define(primeiro + 1, a.ctx().fim);
+}
+
+// ---- File 1: budget laws -------------------------------------------------------------------
+
+const Layout& layoutOrcamento()
+{
+    static const Layout l(48, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"EXERCICIO", 4, Formato::Texto},
+        {"DTVIGENCIA_PPA", 8, Formato::Data},
+        {"LEI", 8, Formato::Texto},
+        {"DTVIGENCIA_LDO", 8, Formato::Data},
+        {"LEI_LDO", 8, Formato::Texto},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+    return l;
+}
+
+void geraOrcamento(Arquivo& a)
+{
+    if (a.ctx().formulario.chINICIAL) {
+        a.semInformacao();
+        return;
+    }
+    db::Consulta q = a.prepara(QStringLiteral(
+        "SELECT P.LEI, P.DTAPROV AS DTVIGENCIA_PPA, "
+        "(SELECT P.LEI FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'LDO')  AS LEI_LDO, "
+        "(SELECT P.DTAPROV FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'LDO') AS DTVIGENCIA_LDO "
+        "FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'PPA'"));
+    q.abre();
+    // One line at most: the first multi-year-plan row the database returns.
+    if (!a.proxima(q))
+        return;
+
+    const QString tipo = QStringLiteral("PPA/LDO");
+    const QDate dtPpa = q.campo(QStringLiteral("DTVIGENCIA_PPA")).data();
+    const QDate dtLdo = q.campo(QStringLiteral("DTVIGENCIA_LDO")).data();
+    const db::Valor lei = q.campo(QStringLiteral("LEI"));
+    const db::Valor leiLdo = q.campo(QStringLiteral("LEI_LDO"));
+
+    if (!DataValida(dtPpa))
+        a.erro(tipo, QString(), QStringLiteral("DATA DA APROVAÇÃO DO PPA INVALIDA"),
+               QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DO PPA, LEI DO PPA"));
+    if (!DataValida(dtLdo))
+        a.erro(tipo, QString(), QStringLiteral("DATA DA APROVAÇÃO DA LDO INVALIDA"),
+               QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO"));
+    if (vazio(lei))
+        a.erro(tipo, QString(), QStringLiteral("NUMERO DA LEI ORCAMENTARIA INVALIDO"),
+               QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DO PPA, LEI DO PPA"));
+    if (vazio(leiLdo))
+        a.erro(tipo, QString(), QStringLiteral("NUMERO DA LEI LDO INVALIDO"),
+               QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO"));
+
+    const QString& mexer = a.ctx().mexer;
+    a.escreve({a.ctx().unidadeGestora, mexer, dtPpa, CampoLei(lei.inteiro(), mexer), dtLdo,
+               CampoLei(leiLdo.inteiro(), mexer), a.ctx().unidadeGestora});
+}
+
+// ---- File 2: budget units ------------------------------------------------------------------
+
+const Layout& layoutUnidade()
+{
+    static const Layout l(139, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UNIDADE", 5, Formato::Codigo},
+        {"NOME", 50, Formato::Limpo},
+        {"SECRETARIO", 60, Formato::Limpo},
+        {"CPF", 11, Formato::Codigo},
+        {"TIPO_ATO", 1, Formato::Texto},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+    return l;
+}
+
+void geraUnidade(Arquivo& a)
+{
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT DISTINCT TABUNIDADE.CODAUDESP AS UNIDADE, TABUNIDADE.NOME FROM TABUNIDADE "
+                       "INNER JOIN DESORC ON DESORC.CODLO = TABUNIDADE.CODLO")
+        + condicaoPeriodo(a, QStringLiteral("TABUNIDADE")));
+    definePeriodo(a, q);
+    // The unit is looked up by its court code for every row: one statement, new parameter per row.
+    db::Consulta aux = a.prepara(QStringLiteral("SELECT PODER, CODLO FROM TABUNIDADE WHERE CODAUDESP = ?"));
+    q.abre();
+
+    const QString tipo = QStringLiteral("UNIDADE ORCAMENTARIA");
+    const FormularioGeracao& f = a.ctx().formulario;
+    while (a.proxima(q)) {
+        const QString unidade = q.campo(QStringLiteral("UNIDADE")).texto().trimmed();
+        const db::Valor nome = q.campo(QStringLiteral("NOME"));
+        if (unidade.isEmpty()) {
+            a.erro(tipo, QString(), QStringLiteral("CODIGO DA UNIDADE ORCAMENTARIA INVALIDO"),
+                   QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
+        } else {
+            aux.define(0, unidade);
+            aux.abre();
+            if (!aux.proxima()) {
+                a.erro(tipo, QString(), QStringLiteral("CÓDIGO DA UNIDADE ORÇAMENTÁRIA INEXISTENTE NO EXERCÍCIO ATUAL"),
+                       QStringLiteral("ALTERE OS EMPENHOS DE RESTOS A PAGAR INFORMANDO UMA UNIDADE EXISTENTE"));
+            } else {
+                if (vazio(nome)) {
+                    const QString codlo = aux.campo(QStringLiteral("CODLO")).texto().trimmed();
+                    const QString id = QStringLiteral("(") + aux.campo(QStringLiteral("PODER")).texto().trimmed()
+                                       + QStringLiteral(") (") + codlo.mid(1, 2) + QStringLiteral(") (")
+                                       + codlo.mid(3, 2) + QStringLiteral(")");
+                    a.erro(tipo, id, QStringLiteral("DENOMINACAO DA UNIDADE ORCAMENTARIA INVALIDO"),
+                           QStringLiteral("INFORME OU CADASTRE-A NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
+                }
+                aux.fecha();
+            }
+        }
+        a.escreve({a.ctx().unidadeGestora, unidade, nome.texto(), f.edNome, f.edCPF, f.cbAto,
+                   a.ctx().unidadeGestora});
+    }
+}
+
+// ---- File 3: programmes --------------------------------------------------------------------
+
+const Layout& layoutProgramas()
+{
+    static const Layout l(236, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"PROGRAMA", 4, Formato::Codigo},
+        {"NOME", 70, Formato::Limpo, 69},  // the court wants the last position blank
+        {"OBJETIVOS", 150, Formato::Limpo},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+    return l;
+}
+
+void geraProgramas(Arquivo& a)
+{
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT DISTINCT A.PROGRAMA, A.NOME, B.OBJETIVOS FROM TABPROGRAMA A "
+                       "LEFT JOIN PPATABPROGRAMAS B ON B.PROGRAMA = A.PROGRAMA")
+        + condicaoPeriodo(a, QStringLiteral("A")));
+    definePeriodo(a, q);
+    q.abre();
+    while (a.proxima(q)) {
+        const QString programa = q.campo(QStringLiteral("PROGRAMA")).texto().trimmed();
+        const db::Valor nome = q.campo(QStringLiteral("NOME"));
+        const db::Valor objetivos = q.campo(QStringLiteral("OBJETIVOS"));
+        if (vazio(nome))
+            a.erro(QStringLiteral("PROGRAMAS"), programa, QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
+                   QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
+        const QString textoObjetivos = vazio(objetivos) ? QStringLiteral("NADA INFORMADO") : objetivos.texto();
+        a.escreve({a.ctx().unidadeGestora, programa, nome.texto(), textoObjetivos, a.ctx().unidadeGestora});
+    }
+}
+
+// ---- File 4: actions -----------------------------------------------------------------------
+
+const Layout& layoutAcao()
+{
+    static const Layout l(87, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"PROJATIV", 4, Formato::Codigo},
+        {"NOME", 70, Formato::Limpo},
+        {"TIPO", 1, Formato::Texto},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+    return l;
+}
+
+void geraAcao(Arquivo& a)
+{
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT DISTINCT TABPROJATIV.PROJATIV, TABPROJATIV.NOME,  CASE  WHEN TABPROJATIV.TIPO = '1' THEN '1'  "
+                       "WHEN TABPROJATIV.TIPO = '2' THEN '2'  ELSE '0' END AS TIPO  FROM TABPROJATIV  "
+                       "INNER JOIN DESORC ON DESORC.PROJATIV = TABPROJATIV.PROJATIV")
+        + condicaoPeriodo(a, QStringLiteral("TABPROJATIV")));
+    definePeriodo(a, q);
+    q.abre();
+    while (a.proxima(q)) {
+        const QString projativ = q.campo(QStringLiteral("PROJATIV")).texto().trimmed();
+        const db::Valor nome = q.campo(QStringLiteral("NOME"));
+        if (vazio(nome))
+            a.erro(QStringLiteral("ACAO"), projativ, QStringLiteral("DENOMINACAO DA ACAO INVALIDA"),
+                   QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA, ATIVIDADE"));
+        a.escreve({a.ctx().unidadeGestora, projativ, nome.texto(), q.campo(QStringLiteral("TIPO")).texto(),
+                   a.ctx().unidadeGestora});
+    }
+}
+
+// ---- File 5: appropriations ----------------------------------------------------------------
+
+const Layout& layoutDotacao()
+{
+    static const Layout l(62, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"EXERCICIO", 4, Formato::Texto},
+        {"UNIDADE", 5, Formato::Codigo},
+        {"FUNCAO", 2, Formato::Codigo},
+        {"SUBFUNCAO", 3, Formato::Codigo},
+        {"PROGRAMA", 4, Formato::Codigo},
+        {"PROJATIV", 4, Formato::Codigo},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"CATEGORIA", 1, Formato::Texto},
+        {"GRUPO", 1, Formato::Texto},
+        {"MODALIDADE", 2, Formato::Codigo},
+        {"ELEMENTO", 2, Formato::Codigo},
+        {"DOTAC", 16, Formato::Valor},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+    return l;
+}
+
+void geraDotacao(Arquivo& a)
+{
+    const QString condicao = a.ctx().janeiro()
+        ? QStringLiteral(" WHERE  D.EXTRA = 'N'")
+        : QStringLiteral(" WHERE (D.DT_INSERIR >= ? AND D.DT_INSERIR<= ?) AND D.EXTRA = 'N'");
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT T.CODAUDESP AS UNIDADE, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, "
+                       "D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO, SUM(COALESCE(D.DOTAC,0)) AS DOTAC "
+                       "FROM DESDIS D  LEFT JOIN TABUNIDADE T ON T.CODLO = D.CODLO")
+        + condicao
+        + QStringLiteral(" GROUP BY T.CODAUDESP, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, "
+                         "D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO"));
+    definePeriodo(a, q);
+    q.abre();
+    const QString& ug = a.ctx().unidadeGestora;
+    while (a.proxima(q)) {
+        auto texto = [&q](const char* coluna) { return q.campo(QLatin1String(coluna)).texto().trimmed(); };
+        a.escreve({ug, a.ctx().mexer, texto("UNIDADE"), texto("FUNCAO"), texto("SUBFUNCAO"), texto("PROGRAMA"),
+                   texto("PROJATIV"), ug, texto("CATEGORIA"), texto("GRUPO"), texto("MODALIDADE"),
+                   texto("ELEMENTO"), valorMonetario(q.campo(QStringLiteral("DOTAC"))), ug});
+    }
+}
+
+}  // namespace
+
+std::vector<ParteArquivo> arquivosPlanejamento()
+{
+    return {
+        {1, layoutOrcamento(), geraOrcamento},
+        {2, layoutUnidade(), geraUnidade},
+        {3, layoutProgramas(), geraProgramas},
+        {4, layoutAcao(), geraAcao},
+        {5, layoutDotacao(), geraDotacao},
+    };
+}
+
+}  // namespace virer::exporta

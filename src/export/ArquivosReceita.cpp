@@ -1,0 +1,246 @@
+// Files 21 to 25: budget revenue collected in the month, extra-budgetary revenue and expense,
+// and the transfers received from and granted to the chamber.
+
+#include "export/Arquivos.h"
+#include "export/Primitivas.h"
+#include "export/ReceitaRegras.h"
+
+namespace virer::exporta {
+
+namespace receita {
+
+QString tipoReceitaOrcamentaria(const QString& codigo, const virer::Decimal& valor)
+{
+    // Deductions (codes beginning with 9) are their own kind whatever the sign.
+    if (codigo.startsWith(QLatin1Char('9')))
+        return QStringLiteral("3");
+    return valor.valor > 0 ? QStringLiteral("1") : QStringLiteral("2");
+}
+
+QString tipoMovimento(const virer::Decimal& valor)
+{
+    return valor.valor > 0 ? QStringLiteral("1") : QStringLiteral("2");
+}
+
+QString contaEntidade(const QString& balco, qint64 empresa)
+{
+    return balco + QStringLiteral("%1").arg(empresa, 2, 10, QLatin1Char('0'));
+}
+
+QString tipoTransferencia(const QString& conta)
+{
+    return conta == QLatin1String("3236") ? QStringLiteral("7") : QStringLiteral("1");
+}
+
+}  // namespace receita
+
+namespace {
+
+using receita::contaEntidade;
+using receita::tipoMovimento;
+using receita::tipoReceitaOrcamentaria;
+using receita::tipoTransferencia;
+
+// The account prefixes of the chamber's transfers come from the parameter file: they go in as
+// a bound LIKE pattern, never as SQL text. The cast keeps the pattern from taking the
+// column's length.
+QString padraoConta(const QString& prefixo)
+{
+    return prefixo + QLatin1Char('%');
+}
+
+// Month and year of the period, month first (032011).
+QString mesAno(const ContextoGeracao& ctx)
+{
+    return ctx.fim.toString(QStringLiteral("MMyyyy"));
+}
+
+QString semBrancosFinais(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+void definePeriodo(db::Consulta& q, int primeiro, const ContextoGeracao& ctx)
+{
+    q.define(primeiro, ctx.inicio);
+    q.define(primeiro + 1, ctx.fim);
+}
+
+// ---- 21 ReceitaOrcamentaria.txt ----
+
+Layout layoutReceitaOrcamentaria()
+{
+    return Layout(44, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"CODRE", 9, Formato::Texto},
+        {"TIPO", 1, Formato::Texto},
+        {"VAREC", 16, Formato::Valor},
+        {"MES_ANO", 6, Formato::Texto},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+}
+
+void geraReceitaOrcamentaria(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT SUBSTRING(A.N6 FROM 1 FOR 10) AS CODRE, SUM(A.MES) AS VAREC"
+                       " FROM RECEITA_NIVEL(?, ?) A"
+                       " INNER JOIN RECDIS R ON R.FICHA = A.FICHA"
+                       " WHERE R.EXTRA = 'N' AND A.MES <> 0")
+        + ctx.filtroEmpresa(QStringLiteral("R"))
+        + QStringLiteral(" GROUP BY SUBSTRING(A.N6 FROM 1 FOR 10)"));
+    definePeriodo(q, 0, ctx);
+    q.abre();
+    const QString periodo = mesAno(ctx);
+    while (a.proxima(q)) {
+        const QString codigo = SoNumeros(q.campo(QStringLiteral("CODRE")).texto());
+        const virer::Decimal valor = q.campo(QStringLiteral("VAREC")).decimal();
+        a.escreve({ctx.unidadeGestora, codigo, tipoReceitaOrcamentaria(codigo, valor), valor, periodo,
+                   ctx.unidadeGestora});
+    }
+}
+
+// ---- 22 ReceitaExtra.txt, 23 DespesaExtra.txt ----
+
+Layout layoutMovimentoExtra(const char* valor)
+{
+    return Layout(50, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"BALCO_EMPRESA", 15, Formato::Codigo},
+        {"TIPO", 1, Formato::Texto},
+        {valor, 16, Formato::Valor},
+        {"MES_ANO", 6, Formato::Texto},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+}
+
+void escreveMovimentoExtra(Arquivo& a, db::Consulta& q, const QString& coluna)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    const QString periodo = mesAno(ctx);
+    while (a.proxima(q)) {
+        const virer::Decimal valor = q.campo(coluna).decimal();
+        const QString conta = contaEntidade(q.campo(QStringLiteral("BALCO")).texto(),
+                                            q.campo(QStringLiteral("EMPRESA")).inteiro());
+        a.escreve({ctx.unidadeGestora, conta, tipoMovimento(valor), valor, periodo, ctx.unidadeGestora});
+    }
+}
+
+void geraReceitaExtra(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    // The chamber's transfer revenue is left out here: it goes to TransfRecebida.txt.
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT B.BALCO, B.EMPRESA, SUM(A.VAREC) AS VAREC"
+                       " FROM RECEIT A"
+                       " INNER JOIN RECDIS B ON B.FICHA = A.FICHA"
+                       " WHERE B.EXTRA = 'S'"
+                       " AND (A.DTLAN >= ? AND A.DTLAN <= ?)")
+        + ctx.filtroEmpresa(QStringLiteral("B"))
+        + QStringLiteral(" AND (B.BALCO NOT LIKE CAST(? AS VARCHAR(64)))"
+                         " GROUP BY B.BALCO, B.EMPRESA"));
+    definePeriodo(q, 0, ctx);
+    q.define(2, padraoConta(ctx.camRecExtra));
+    q.abre();
+    escreveMovimentoExtra(a, q, QStringLiteral("VAREC"));
+}
+
+void geraDespesaExtra(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    // The chamber's transfer expense is left out here: it goes to TransfConcedida.txt.
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT B.BALCO, B.EMPRESA, SUM(A.VAPAG) AS VAPAG"
+                       " FROM VIEWVAPAG A"
+                       " INNER JOIN DESDIS B ON B.FICHA = A.FICHA"
+                       " WHERE B.EXTRA = 'S'"
+                       " AND (A.DTPAG >= ? AND A.DTPAG <= ?)")
+        + ctx.filtroEmpresa(QStringLiteral("B"))
+        + QStringLiteral(" AND (B.BALCO NOT LIKE CAST(? AS VARCHAR(64)))"
+                         " GROUP BY B.BALCO, B.EMPRESA"));
+    definePeriodo(q, 0, ctx);
+    q.define(2, padraoConta(ctx.camDepExtra));
+    q.abre();
+    escreveMovimentoExtra(a, q, QStringLiteral("VAPAG"));
+}
+
+// ---- 24 TransfRecebida.txt, 25 TransfConcedida.txt ----
+// Neither is limited to one entity: the transfer concerns the municipality as a whole.
+
+Layout layoutTransferencia(const char* valor)
+{
+    return Layout(35, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"ENTE_TRANS", 6, Formato::Codigo},
+        {"TIPO", 1, Formato::Texto},
+        {valor, 16, Formato::Valor},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+}
+
+void geraTransfRecebida(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    db::Consulta q = a.prepara(QStringLiteral(
+        "SELECT SUBSTRING(B.BALCO FROM 1 FOR 4) AS BALCO, SUM(A.VAREC) AS VAREC"
+        " FROM RECEIT A"
+        " INNER JOIN RECDIS B ON B.FICHA = A.FICHA"
+        " INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA"
+        " WHERE (A.DTLAN >= ? AND A.DTLAN <= ?)"
+        " AND (B.BALCO LIKE CAST(? AS VARCHAR(64)))"
+        " AND A.VAREC > 0"
+        " GROUP BY SUBSTRING(B.BALCO FROM 1 FOR 4)"));
+    definePeriodo(q, 0, ctx);
+    q.define(2, padraoConta(ctx.camRecExtra));
+    q.abre();
+    while (a.proxima(q)) {
+        const QString tipo = tipoTransferencia(semBrancosFinais(q.campo(QStringLiteral("BALCO")).texto()).left(4));
+        if (ctx.enteTrans.trimmed().isEmpty())
+            a.erro(QStringLiteral("TRANSF. RECEBIDA"), QString(),
+                   QStringLiteral("NENHUM CÓDIGO INFORMADO PARA ENTRE TRANSFERIDOR"),
+                   QStringLiteral("INFORME NO MODULO ATUAL MENU RELACIONAMENTO DAS TABELAS, CODIGO DO ENTE TRANSFERIDOR"));
+        a.escreve({ctx.unidadeGestora, ctx.enteTrans, tipo, q.campo(QStringLiteral("VAREC")).decimal(),
+                   ctx.unidadeGestora});
+    }
+}
+
+void geraTransfConcedida(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    db::Consulta q = a.prepara(QStringLiteral(
+        "SELECT B.BALCO, SUM(A.VAPAG) AS VAPAG"
+        " FROM VIEWVAPAG A"
+        " INNER JOIN DESDIS B ON B.FICHA = A.FICHA"
+        " WHERE B.EXTRA = 'S'"
+        " AND (A.DTPAG >= ? AND A.DTPAG <= ?)"
+        " AND (B.BALCO LIKE CAST(? AS VARCHAR(64)))"
+        " GROUP BY B.BALCO"));
+    definePeriodo(q, 0, ctx);
+    q.define(2, padraoConta(ctx.camDepExtra));
+    q.abre();
+    while (a.proxima(q)) {
+        // Here the whole account must be 3236 (file 24 compares its first four characters).
+        const QString tipo = tipoTransferencia(semBrancosFinais(q.campo(QStringLiteral("BALCO")).texto()));
+        a.escreve({ctx.unidadeGestora, ctx.enteTrans, tipo, q.campo(QStringLiteral("VAPAG")).decimal(),
+                   ctx.unidadeGestora});
+    }
+}
+
+}  // namespace
+
+std::vector<ParteArquivo> arquivosReceita()
+{
+    return {
+        {21, layoutReceitaOrcamentaria(), geraReceitaOrcamentaria},
+        {22, layoutMovimentoExtra("VAREC"), geraReceitaExtra},
+        {23, layoutMovimentoExtra("VAPAG"), geraDespesaExtra},
+        {24, layoutTransferencia("VAREC"), geraTransfRecebida},
+        {25, layoutTransferencia("VAPAG"), geraTransfConcedida},
+    };
+}
+
+}  // namespace virer::exporta

@@ -1,0 +1,319 @@
+// Files 26 to 29: movement in the month of commitments carried over from earlier years
+// (fichas whose account begins with 3211): cancellations, payments, payment reversals and
+// the withholdings on their payments.
+
+#include "export/Arquivos.h"
+#include "export/Primitivas.h"
+#include "export/RestosRegras.h"
+
+namespace virer::exporta {
+
+namespace restos {
+
+QString ano(const QDate& data)
+{
+    return data.isValid() ? QStringLiteral("%1").arg(data.year(), 4, 10, QLatin1Char('0')) : QStringLiteral("1899");
+}
+
+QString descricaoCancelamento(const QString& produ)
+{
+    if (produ.trimmed().isEmpty())
+        return QStringLiteral("NAO INFORMADO");
+    return LimpaTexto(TiraEnter(produ)).left(120);
+}
+
+QString liquidado(const QDate& dtliq)
+{
+    return DataValida(dtliq) ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+QString tipoRetencao(const QString& codre)
+{
+    const QString prefixo = codre.left(7);
+    if (prefixo == QLatin1String("1113.05"))
+        return QStringLiteral("1");
+    if (prefixo == QLatin1String("1112.04"))
+        return QStringLiteral("2");
+    if (prefixo == QLatin1String("1210.29"))
+        return QStringLiteral("4");
+    return QStringLiteral("5");
+}
+
+}  // namespace restos
+
+namespace {
+
+using restos::ano;
+
+void definePeriodo(db::Consulta& q, int primeiro, const ContextoGeracao& ctx)
+{
+    q.define(primeiro, ctx.inicio);
+    q.define(primeiro + 1, ctx.fim);
+}
+
+// A key read from a row, bound again as a parameter with its own type.
+QVariant comoParametro(const db::Valor& v)
+{
+    if (v.nulo())
+        return QVariant();
+    if (v.tipo() == db::Valor::Tipo::Inteiro)
+        return QVariant::fromValue(v.inteiro());
+    return v.texto();
+}
+
+// ---- 26 CancelamentoRestos.txt ----
+
+Layout layoutCancelamento()
+{
+    return Layout(180, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"ANO_EMPENHO", 4, Formato::Texto},
+        {"UNIDADE", 5, Formato::Codigo},
+        {"NUMEST", 7, Formato::Codigo},
+        {"NEMPG", 7, Formato::Codigo},
+        {"DATAEST", 8, Formato::Data},
+        {"VADEM", 16, Formato::Valor},
+        {"DESCRICAO", 120, Formato::Limpo},
+        {"LIQUIDADO", 1, Formato::Texto},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+}
+
+void geraCancelamento(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    // NUMEST, DATAE and DTLIQ belong to the cancelled commitment; DATAEST is the cancellation's date.
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT T.CODAUDESP AS UNIDADE,"
+                       " (SELECT D.NEMPG FROM DESPES D WHERE D.PKEMP = A.PKEMPA) AS NUMEST,"
+                       " (SELECT D.DATAE FROM DESPES D WHERE D.PKEMP = A.PKEMPA) AS DATAE,"
+                       " (SELECT D.DTLIQ FROM DESPES D WHERE D.PKEMP = A.PKEMPA) AS DTLIQ,"
+                       " A.NEMPG, A.DATAE AS DATAEST, A.VADEM, A.PRODU, A.DTLIQ AS DTLIQEST"
+                       " FROM DESPES A"
+                       " INNER JOIN DESDIS B ON B.FICHA = A.FICHA"
+                       " LEFT JOIN TABUNIDADE T ON T.CODLO = A.CODLO_ANT"
+                       " WHERE A.VADEM < 0 AND (A.DATAE >= ? AND A.DATAE <= ?)")
+        + ctx.filtroEmpresa(QStringLiteral("B"))
+        + QStringLiteral(" AND B.BALCO LIKE '3211%'"));
+    definePeriodo(q, 0, ctx);
+    q.abre();
+    while (a.proxima(q)) {
+        a.escreve({ctx.unidadeGestora,
+                   ano(q.campo(QStringLiteral("DATAE")).data()),
+                   q.campo(QStringLiteral("UNIDADE")).texto(),
+                   q.campo(QStringLiteral("NUMEST")).texto(),
+                   q.campo(QStringLiteral("NEMPG")).texto(),
+                   q.campo(QStringLiteral("DATAEST")).data(),
+                   q.campo(QStringLiteral("VADEM")).decimal(),
+                   restos::descricaoCancelamento(q.campo(QStringLiteral("PRODU")).texto()),
+                   restos::liquidado(q.campo(QStringLiteral("DTLIQ")).data()),
+                   ctx.unidadeGestora});
+    }
+}
+
+// ---- 27 PagamentosRestos.txt ----
+
+Layout layoutPagamento()
+{
+    return Layout(111, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"ANO_EMPENHO", 4, Formato::Texto},
+        {"UNIDADE", 5, Formato::Codigo},
+        {"NEMPG", 7, Formato::Codigo},
+        {"ID", 7, Formato::Codigo},
+        {"DTLAN", 8, Formato::Data},
+        {"VALOR", 16, Formato::Valor},
+        {"CONTA", 12, Formato::Codigo},
+        {"CHEQN", 6, Formato::Codigo},
+        {"ZEROS_11", 11, Formato::Texto},
+        {"ZEROS_3", 3, Formato::Texto},
+        {"ZEROS_6", 6, Formato::Texto},
+        {"ZEROS_12", 12, Formato::Texto},
+        {"FIXO_99", 2, Formato::Texto},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+}
+
+void geraPagamento(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    const QString empresa = ctx.filtroEmpresa(QStringLiteral("C"));
+    // Shares paid from bank accounts, then shares paid in cash (account written as zeros).
+    // Discount shares and reversals are included.
+    const QString colunas = QStringLiteral(
+        " A.CHEQN, B.DATAE,"
+        " CASE WHEN A.NUMSUB = 0 THEN (SELECT FIRST 1 G.DOCUM FROM DESPES G WHERE G.PKEMP = A.PKEMP)"
+        " ELSE (SELECT FIRST 1 H.DOC FROM DESSUB H WHERE H.PKEMP = A.PKEMP) END AS NRNOTA"
+        " FROM RATEIO_PAGAMENTO A"
+        " INNER JOIN DESPES B ON B.PKEMP = A.PKEMP"
+        " INNER JOIN DESDIS C ON C.FICHA = B.FICHA"
+        " INNER JOIN DESCON D ON A.CONTA = D.CONTA"
+        " LEFT JOIN TABUNIDADE T ON T.CODLO = B.CODLO_ANT"
+        " WHERE (C.EXTRA = 'S') AND (A.DTLAN >= ? AND A.DTLAN <= ?)");
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT T.CODAUDESP AS UNIDADE, A.NEMPG, A.ID, A.DTLAN, A.VALOR, A.CONTA,") + colunas + empresa
+        + QStringLiteral(" AND (C.BALCO LIKE '3211%') AND (NOT D.BALCO LIKE '3111%')"
+                         " UNION ALL"
+                         " SELECT T.CODAUDESP AS UNIDADE, A.NEMPG, A.ID, A.DTLAN, A.VALOR,"
+                         " CAST('000000000000' AS VARCHAR(12)) AS CONTA,")
+        + colunas + empresa
+        + QStringLiteral(" AND (C.BALCO LIKE '3211%') AND (D.BALCO LIKE '3111%')"
+                         " ORDER BY 2"));
+    definePeriodo(q, 0, ctx);
+    definePeriodo(q, 2, ctx);
+    q.abre();
+    while (a.proxima(q)) {
+        a.escreve({ctx.unidadeGestora,
+                   ano(q.campo(QStringLiteral("DATAE")).data()),
+                   q.campo(QStringLiteral("UNIDADE")).texto(),
+                   q.campo(QStringLiteral("NEMPG")).texto(),
+                   q.campo(QStringLiteral("ID")).texto(),
+                   q.campo(QStringLiteral("DTLAN")).data(),
+                   q.campo(QStringLiteral("VALOR")).decimal(),
+                   q.campo(QStringLiteral("CONTA")).texto(),
+                   q.campo(QStringLiteral("CHEQN")).texto(),
+                   QStringLiteral("00000000000"),
+                   QStringLiteral("000"),
+                   QStringLiteral("000000"),
+                   QStringLiteral("000000000000"),
+                   QStringLiteral("99"),
+                   ctx.unidadeGestora});
+    }
+}
+
+// ---- 28 EstornoPagamentoRestos.txt ----
+
+Layout layoutEstornoPagamento()
+{
+    return Layout(180, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"EXERCICIO", 4, Formato::Texto},
+        {"UNIDADE", 5, Formato::Codigo},
+        {"NEMPG", 7, Formato::Codigo},
+        {"ID", 7, Formato::Codigo},
+        {"DTLAN", 8, Formato::Data},
+        {"MOTIVO", 120, Formato::Texto},
+        {"FIXO_S", 1, Formato::Texto},
+        {"VALOR", 16, Formato::Valor},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+}
+
+void geraEstornoPagamento(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    // A share counts only when its commitment's creditor and source exist.
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT DISTINCT A.ID, A.ORDPG, A.ITEM, A.PKEMP, A.NEMPG, A.NUMSUB, A.DESCO, A.ANULA, A.CONTA,"
+                       " A.CHEQN, A.VALOR, A.DTLAN, A.EMPRESA, T.CODAUDESP AS UNIDADE, E.BALCO, E.EMPRESA,"
+                       " CASE WHEN A.NUMSUB = 0 THEN (SELECT FIRST 1 G.DOCUM FROM DESPES G WHERE G.PKEMP = A.PKEMP)"
+                       " ELSE (SELECT FIRST 1 H.DOC FROM DESSUB H WHERE H.PKEMP = A.PKEMP) END AS NRNOTA, G.VINCODIGO_TCE"
+                       " FROM RATEIO_PAGAMENTO A"
+                       " INNER JOIN DESPES B ON B.PKEMP = A.PKEMP"
+                       " INNER JOIN DESFOR D ON D.CODIF = B.CODIF"
+                       " INNER JOIN DESDIS C ON C.FICHA = B.FICHA"
+                       " INNER JOIN DESCON E ON E.CONTA = A.CONTA"
+                       " INNER JOIN VINCODIGO G ON B.VINGRUPO = G.VINGRUPO AND B.VINCODIGO = G.VINCODIGO"
+                       " LEFT JOIN TABUNIDADE T ON T.CODLO = B.CODLO_ANT"
+                       " WHERE (A.DTLAN >= ? AND A.DTLAN <= ?) AND (A.VALOR < 0) AND (C.BALCO LIKE '3211%')")
+        + ctx.filtroEmpresa(QStringLiteral("C"))
+        + QStringLiteral(" ORDER BY 5"));
+    definePeriodo(q, 0, ctx);
+    q.abre();
+    while (a.proxima(q)) {
+        a.escreve({ctx.unidadeGestora,
+                   ctx.mexer,
+                   q.campo(QStringLiteral("UNIDADE")).texto(),
+                   q.campo(QStringLiteral("NEMPG")).texto(),
+                   q.campo(QStringLiteral("ID")).texto(),
+                   q.campo(QStringLiteral("DTLAN")).data(),
+                   QStringLiteral("NADA INFORMADO"),
+                   QStringLiteral("S"),
+                   q.campo(QStringLiteral("VALOR")).decimal(),
+                   ctx.unidadeGestora});
+    }
+}
+
+// ---- 29 RetencaoRestos.txt ----
+
+Layout layoutRetencao()
+{
+    return Layout(52, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"ANO_EMPENHO", 4, Formato::Texto},
+        {"UNIDADE", 5, Formato::Codigo},
+        {"NEMPG", 7, Formato::Codigo},
+        {"ID_DESCONTO", 7, Formato::Codigo},
+        {"VAREC", 16, Formato::Valor},
+        {"TIPO", 1, Formato::Texto},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+}
+
+// First column of the first row of a per-row statement, as text; empty when there is none.
+QString primeiroTexto(db::Consulta& q)
+{
+    q.abre();
+    QString texto;
+    if (q.proxima()) {
+        texto = q.campo(0).texto();
+        q.fecha();
+    }
+    return texto;
+}
+
+void geraRetencao(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT T.CODAUDESP AS UNIDADE, B.NEMPG, A.PKEMP, B.DATAE, SUM(A.VAREC) AS VAREC"
+                       " FROM RECEIT A"
+                       " INNER JOIN DESPES B ON B.PKEMP = A.PKEMP"
+                       " LEFT JOIN DESDIS C ON C.FICHA = B.FICHA"
+                       " LEFT JOIN RECDIS D ON D.FICHA = A.FICHA"
+                       " LEFT JOIN TABUNIDADE T ON T.CODLO = B.CODLO_ANT"
+                       " WHERE (A.DTLAN >= ? AND A.DTLAN <= ?)")
+        + ctx.filtroEmpresa(QStringLiteral("C"))
+        + QStringLiteral(" AND (C.BALCO LIKE '3211%')"
+                         " GROUP BY T.CODAUDESP, B.NEMPG, A.PKEMP, B.DATAE"));
+    definePeriodo(q, 0, ctx);
+
+    // Prepared once; run for each commitment with its key.
+    db::Consulta desconto = a.prepara(QStringLiteral(
+        "SELECT R.ID FROM RATEIO_PAGAMENTO R WHERE R.PKEMP = ?"
+        " AND (R.DTLAN >= ? AND R.DTLAN <= ?) AND R.CHEQN = 'DESCONTO'"));
+    definePeriodo(desconto, 1, ctx);
+    db::Consulta receita = a.prepara(QStringLiteral(
+        "SELECT D.CODRE FROM RECEIT A LEFT JOIN RECDIS D ON D.FICHA = A.FICHA WHERE A.PKEMP = ?"));
+
+    q.abre();
+    while (a.proxima(q)) {
+        const QVariant pkemp = comoParametro(q.campo(QStringLiteral("PKEMP")));
+        desconto.define(0, pkemp);
+        const QString idDesconto = primeiroTexto(desconto);
+        receita.define(0, pkemp);
+        const QString tipo = restos::tipoRetencao(primeiroTexto(receita));
+        a.escreve({ctx.unidadeGestora,
+                   ano(q.campo(QStringLiteral("DATAE")).data()),
+                   q.campo(QStringLiteral("UNIDADE")).texto(),
+                   q.campo(QStringLiteral("NEMPG")).texto(),
+                   idDesconto,
+                   q.campo(QStringLiteral("VAREC")).decimal(),
+                   tipo,
+                   ctx.unidadeGestora});
+    }
+}
+
+}  // namespace
+
+std::vector<ParteArquivo> arquivosRestos()
+{
+    return {
+        {26, layoutCancelamento(), geraCancelamento},
+        {27, layoutPagamento(), geraPagamento},
+        {28, layoutEstornoPagamento(), geraEstornoPagamento},
+        {29, layoutRetencao(), geraRetencao},
+    };
+}
+
+}  // namespace virer::exporta

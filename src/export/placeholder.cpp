@@ -1,1 +1,0 @@
-int virer_export_placeholder() { return 0; }
