@@ -1,10 +1,271 @@
+// Files 18 to 20: payments, payment reversals, withholdings.
+
 #include "export/Arquivos.h"
+
+#include "export/Primitivas.h"
+#include "export/RegrasDespesa.h"
 
 namespace virer::exporta {
 
+namespace {
+
+using F = Formato;
+
+// An amount column as the layout takes it: exact for NUMERIC columns.
+ValorCampo quantia(const db::Valor& v)
+{
+    if (v.tipo() == db::Valor::Tipo::Double)
+        return v.numero();
+    return v.decimal();
+}
+
+// Whether an amount is written with a digit other than zero (two decimals, no sign).
+bool quantiaPositiva(const db::Valor& v)
+{
+    const ValorCampo q = quantia(v);
+    const QString texto = std::holds_alternative<double>(q) ? CampoValor(std::get<double>(q))
+                                                             : CampoValor(std::get<virer::Decimal>(q));
+    for (QChar c : SoNumeros(texto))
+        if (c != u'0')
+            return true;
+    return false;
+}
+
+// A row value bound as a parameter of another statement, keeping its type (NULL stays NULL).
+QVariant parametro(const db::Valor& v)
+{
+    switch (v.tipo()) {
+    case db::Valor::Tipo::Nulo:
+        return {};
+    case db::Valor::Tipo::Inteiro:
+        return QVariant::fromValue(v.inteiro());
+    case db::Valor::Tipo::Decimal:
+        return QVariant::fromValue(v.decimal());
+    case db::Valor::Tipo::Double:
+        return v.numero();
+    case db::Valor::Tipo::Data:
+        return v.data();
+    case db::Valor::Tipo::DataHora:
+        return v.dataHora();
+    case db::Valor::Tipo::Texto:
+    case db::Valor::Tipo::Blob:
+        break;
+    }
+    return v.texto();
+}
+
+const QString contaCaixa = QStringLiteral("000000000000");
+
+// Joins and conditions shared by the payment and payment-reversal statements.
+const char* const rateioJoins =
+    "FROM RATEIO_PAGAMENTO A "
+    "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
+    "INNER JOIN DESFOR D ON D.CODIF = B.CODIF "
+    "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
+    "INNER JOIN DESCON E ON E.CONTA = A.CONTA "
+    "INNER JOIN VINCODIGO G ON B.VINGRUPO = G.VINGRUPO AND B.VINCODIGO = G.VINCODIGO "
+    "LEFT JOIN TABUNIDADE T ON T.CODLO = C.CODLO ";
+
+// The total of the positive shares of one payment (unit, commitment, sub-number) in the
+// period, over its cash shares or over its bank shares. A unit without a court code matches
+// the shares of units without one.
+QString somaPagamento(bool caixa, const QString& empresa)
+{
+    return QStringLiteral("SELECT DISTINCT COALESCE(SUM(A.VALOR), 0) AS VALOR ") + QLatin1String(rateioJoins)
+        + QStringLiteral("WHERE (A.DTLAN >= ? AND A.DTLAN <= ?) "
+                         "AND (C.EXTRA = 'N') "
+                         "AND (NOT C.BALCO LIKE '3211%' OR C.BALCO IS NULL) "
+                         "AND (A.VALOR > 0)")
+        + (caixa ? QStringLiteral(" AND (E.BALCO LIKE '3111%') ")
+                 : QStringLiteral(" AND (NOT E.BALCO LIKE '3111%' OR E.BALCO IS NULL) "))
+        + empresa
+        + QStringLiteral(" AND (T.CODAUDESP IS NOT DISTINCT FROM ?) AND (A.NEMPG = ?) AND (A.NUMSUB = ?)");
+}
+
+void pagamentos(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    const QString empresa = ctx.filtroEmpresa("B");
+    const QString comum = QStringLiteral("WHERE (A.DTLAN >= ? AND A.DTLAN <= ?) "
+                                         "AND (C.EXTRA = 'N') "
+                                         "AND (NOT C.BALCO LIKE '3211%' OR C.BALCO IS NULL) "
+                                         "AND (B.VADEM > 0) ");
+    // Bank shares with their account, and cash shares under the account 000000000000.
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT DISTINCT T.CODAUDESP AS UNIDADE, A.NEMPG, A.NUMSUB, A.DTLAN, E.BALCO, A.CONTA, "
+                       "G.VINCODIGO_TCE, A.CHEQN ")
+        + QLatin1String(rateioJoins) + comum
+        + QStringLiteral("AND (A.CHEQN <> 'DESCONTO') "
+                         "AND (NOT E.BALCO LIKE '3111%' OR E.BALCO IS NULL)")
+        + empresa
+        + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 "
+                         "UNION "
+                         "SELECT DISTINCT T.CODAUDESP AS UNIDADE, A.NEMPG, A.NUMSUB, A.DTLAN, E.BALCO, "
+                         "CAST('000000000000' AS VARCHAR(12)) AS CONTA, G.VINCODIGO_TCE, A.CHEQN ")
+        + QLatin1String(rateioJoins) + comum
+        + QStringLiteral("AND (E.BALCO LIKE '3111%') "
+                         "AND (A.CHEQN <> 'DESCONTO')")
+        + empresa + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY 1, 2, 3"));
+    q.define(0, ctx.inicio);
+    q.define(1, ctx.fim);
+    q.define(2, ctx.inicio);
+    q.define(3, ctx.fim);
+
+    db::Consulta somaCaixa = a.prepara(somaPagamento(true, empresa));
+    db::Consulta somaBanco = a.prepara(somaPagamento(false, empresa));
+    for (db::Consulta* s : {&somaCaixa, &somaBanco}) {
+        s->define(0, ctx.inicio);
+        s->define(1, ctx.fim);
+    }
+
+    q.abre();
+    while (a.proxima(q)) {
+        const db::Valor unidade = q.campo("UNIDADE");
+        const QString nempg = q.campo("NEMPG").texto().trimmed();
+        const QString conta = q.campo("CONTA").texto().trimmed();
+
+        db::Consulta& soma = conta == contaCaixa ? somaCaixa : somaBanco;
+        soma.define(2, parametro(unidade));
+        soma.define(3, parametro(q.campo("NEMPG")));
+        soma.define(4, parametro(q.campo("NUMSUB")));
+        soma.abre();
+        if (!soma.proxima())
+            continue;
+        const db::Valor total = soma.campo("VALOR");
+        // A payment whose shares of this kind add up to nothing is not sent; not an error.
+        if (!quantiaPositiva(total)) {
+            soma.fecha();
+            continue;
+        }
+        const ValorCampo valor = quantia(total);
+        soma.fecha();
+
+        const QString fonte = q.campo("VINCODIGO_TCE").texto().trimmed();
+        const bool semFonte = SoNumeros(fonte).isEmpty();
+        if (semFonte)
+            a.erro(17, QStringLiteral("PAGAMENTOS"), QStringLiteral("EMPENHO: ") + nempg,
+                   QStringLiteral("RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS"),
+                   QStringLiteral("INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> "
+                                  "\"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\""));
+        // The unit's court code is missing: the line goes with 00000 and the clerk is told.
+        if (unidade.texto().trimmed().isEmpty())
+            a.erro(17, QStringLiteral("UNIDADE ORCAMENTARIA"), QStringLiteral("EMPENHO: ") + nempg,
+                   QStringLiteral("UNIDADE ORCAMENTARIA DO EMPENHO SEM CODIGO DO SAGRES"),
+                   QStringLiteral("INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> "
+                                  "\"RELACIONAMENTO DAS UNIDADES ORÇAMENTÁRIAS (ZORV - SAGRES)\""));
+
+        const bool caixa = q.campo("BALCO").texto().left(4) == u"3111";
+        a.escreve({ctx.unidadeGestora, ctx.mexer, unidade.texto(), nempg, q.campo("NUMSUB").texto(),
+                   q.campo("DTLAN").data(), valor, caixa ? contaCaixa : conta, q.campo("CHEQN").texto(),
+                   QStringLiteral("00000000000"), QStringLiteral("000"), QStringLiteral("000000"),
+                   QStringLiteral("000000000000"), semFonte ? QStringLiteral("99") : fonte,
+                   ctx.unidadeGestora});
+    }
+}
+
+void estornosPagamento(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT DISTINCT B.DATAE \"DTEMP\", T.CODAUDESP AS UNIDADE, A.NEMPG, A.NUMSUB, A.DTLAN, "
+                       "SUM(A.VALOR*-1) AS \"VALOR\" ")
+        + QLatin1String(rateioJoins)
+        + QStringLiteral("WHERE (A.DTLAN >= ? AND A.DTLAN <= ?) "
+                         "AND (C.EXTRA = 'N') "
+                         "AND (A.VALOR < 0) "
+                         "AND (NOT C.BALCO LIKE '3211%' OR C.BALCO IS NULL)")
+        + ctx.filtroEmpresa("B")
+        + QStringLiteral(" GROUP BY B.DATAE, T.CODAUDESP, A.NEMPG, A.NUMSUB, A.DTLAN"));
+    q.define(0, ctx.inicio);
+    q.define(1, ctx.fim);
+    q.abre();
+    while (a.proxima(q)) {
+        a.escreve({ctx.unidadeGestora, DataTxt(q.campo("DTEMP").data()).right(4), q.campo("UNIDADE").texto(),
+                   q.campo("NEMPG").texto(), q.campo("NUMSUB").texto(), q.campo("DTLAN").data(),
+                   QStringLiteral("NADA INFORMADO"), QStringLiteral("S"), quantia(q.campo("VALOR")),
+                   ctx.unidadeGestora});
+    }
+}
+
+void retencoes(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    const QString validar = ctx.formulario.chValidar
+        ? QStringLiteral(" AND ((NOT E.INSMF IS NULL) AND (E.INSMF <> ''))") : QString();
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT T.CODAUDESP AS UNIDADE, B.NEMPG, A.NUMSUB, A.VAREC, D.CODRE "
+                       "FROM RECEIT A "
+                       "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
+                       "INNER JOIN DESFOR E ON E.CODIF = B.CODIF "
+                       "INNER JOIN DESDIS C ON C.FICHA = B.FICHA "
+                       "INNER JOIN RECDIS D ON D.FICHA = A.FICHA "
+                       "LEFT JOIN TABUNIDADE T ON T.CODLO = C.CODLO "
+                       "WHERE (A.DTLAN >= ? AND A.DTLAN <= ?)")
+        + ctx.filtroEmpresa("C") + QStringLiteral(" AND C.EXTRA = 'N'") + validar);
+    q.define(0, ctx.inicio);
+    q.define(1, ctx.fim);
+    q.abre();
+    while (a.proxima(q)) {
+        const QString nempg = q.campo("NEMPG").texto().trimmed();
+        QString numsub = q.campo("NUMSUB").texto().trimmed();
+        if (numsub.isEmpty())
+            numsub = QStringLiteral("1");
+        const db::Valor varec = q.campo("VAREC");
+        // A withholding without a value is sent as zero and logged, never with another row's value.
+        if (varec.nulo())
+            a.erro(QStringLiteral("RETENCAO"), QStringLiteral("EMPENHO: %1 SUB: %2").arg(nempg, numsub),
+                   QStringLiteral("VALOR DA RETENCAO NAO INFORMADO"),
+                   QStringLiteral("INFORME NO MODULO CONTAS O VALOR RETIDO NO PAGAMENTO DESSE EMPENHO"));
+        a.escreve({ctx.unidadeGestora, ctx.mexer, q.campo("UNIDADE").texto(), nempg, numsub, quantia(varec),
+                   tipoRetencao(q.campo("CODRE").texto()), ctx.unidadeGestora});
+    }
+}
+
+}  // namespace
+
 std::vector<ParteArquivo> arquivosPagamento()
 {
-    return {};
+    return {
+        {18,
+         Layout(111, {{"UnidadeGestora", 6, F::Texto},
+                      {"mexer", 4, F::Texto},
+                      {"UNIDADE", 5, F::Codigo},
+                      {"NEMPG", 7, F::Codigo},
+                      {"NUMSUB", 7, F::Codigo},
+                      {"DTLAN", 8, F::Data},
+                      {"VALOR somado", 16, F::Valor},
+                      {"conta", 12, F::Codigo},
+                      {"CHEQN", 6, F::Codigo},
+                      {"zeros", 11, F::Texto},
+                      {"zeros", 3, F::Texto},
+                      {"zeros", 6, F::Texto},
+                      {"zeros", 12, F::Texto},
+                      {"VINCODIGO_TCE", 2, F::Codigo},
+                      {"UnidadeGestora", 6, F::Texto}}),
+         pagamentos},
+        {19,
+         Layout(180, {{"UnidadeGestora", 6, F::Texto},
+                      {"ano de DTEMP", 4, F::Texto},
+                      {"UNIDADE", 5, F::Codigo},
+                      {"NEMPG", 7, F::Codigo},
+                      {"NUMSUB", 7, F::Codigo},
+                      {"DTLAN", 8, F::Data},
+                      {"descricao", 120, F::Texto},
+                      {"liquidado", 1, F::Texto},
+                      {"VALOR", 16, F::Valor},
+                      {"UnidadeGestora", 6, F::Texto}}),
+         estornosPagamento},
+        {20,
+         Layout(52, {{"UnidadeGestora", 6, F::Texto},
+                     {"mexer", 4, F::Texto},
+                     {"UNIDADE", 5, F::Codigo},
+                     {"NEMPG", 7, F::Codigo},
+                     {"NUMSUB", 7, F::Codigo},
+                     {"VAREC", 16, F::Valor},
+                     {"tipo de retencao", 1, F::Texto},
+                     {"UnidadeGestora", 6, F::Texto}}),
+         retencoes},
+    };
 }
 
 }  // namespace virer::exporta
