@@ -1,0 +1,151 @@
+#include "export/Conferencia.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+namespace virer::exporta {
+
+namespace {
+
+// The five byte values Windows-1252 leaves undefined.
+bool foraDoCp1252(unsigned char c)
+{
+    return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D || (c < 0x20 && c != '\r' && c != '\n')
+        || c == 0x7F;
+}
+
+bool soDigitos(const char* p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+    return true;
+}
+
+bool dataValida(const char* p)
+{
+    if (!soDigitos(p, 8))
+        return false;
+    auto num = [&](int de, int n) {
+        int v = 0;
+        for (int i = de; i < de + n; ++i)
+            v = v * 10 + (p[i] - '0');
+        return v;
+    };
+    return QDate(num(4, 4), num(2, 2), num(0, 2)).isValid();
+}
+
+// 13 digits, a comma, 2 digits: 0000000001234,50.
+bool valorValido(const char* p, int largura)
+{
+    return largura == 16 && soDigitos(p, 13) && p[13] == ',' && soDigitos(p + 14, 2);
+}
+
+}  // namespace
+
+void confereConteudo(const QByteArray& bytes, const DefinicaoArquivo& def, const QString& exibicao,
+                     ConferenciaArquivo& resumo, std::vector<ProblemaConferencia>& problemas,
+                     int maximoPorArquivo)
+{
+    auto registra = [&](qint64 linha, const QString& campo, const QString& descricao) {
+        if (resumo.problemas++ < maximoPorArquivo)
+            problemas.push_back({exibicao, linha, campo, descricao});
+    };
+
+    if (!bytes.isEmpty() && !bytes.endsWith("\r\n"))
+        registra(0, {}, QStringLiteral("a última linha não termina com CR LF"));
+
+    const char* dados = bytes.constData();
+    const qsizetype total = bytes.size();
+    qsizetype inicio = 0;
+    qint64 numeroLinha = 0;
+    while (inicio < total) {
+        qsizetype fim = bytes.indexOf("\r\n", inicio);
+        if (fim < 0)
+            fim = total;
+        ++numeroLinha;
+        const char* linha = dados + inicio;
+        const int tamanho = int(fim - inicio);
+
+        for (int i = 0; i < tamanho; ++i) {
+            const unsigned char c = static_cast<unsigned char>(linha[i]);
+            if (c == '\r' || c == '\n') {
+                registra(numeroLinha, {}, QStringLiteral("quebra de linha solta na coluna %1").arg(i + 1));
+            } else if (foraDoCp1252(c)) {
+                registra(numeroLinha, {},
+                         QStringLiteral("byte 0x%1 fora do Windows-1252 na coluna %2")
+                             .arg(c, 2, 16, QLatin1Char('0'))
+                             .arg(i + 1));
+            }
+        }
+
+        const Layout& layout = def.layout;
+        if (!layout.vazio()) {
+            if (tamanho != layout.largura()) {
+                registra(numeroLinha, {},
+                         QStringLiteral("linha com %1 caracteres; o layout tem %2").arg(tamanho).arg(layout.largura()));
+            } else {
+                int pos = 0;
+                for (const Campo& c : layout.campos()) {
+                    const char* p = linha + pos;
+                    const QString nome = QString::fromLatin1(c.nome);
+                    switch (c.formato) {
+                    case Formato::Codigo:
+                        if (!soDigitos(p, c.largura))
+                            registra(numeroLinha, nome,
+                                     QStringLiteral("campo numérico com \"%1\" (posição %2)")
+                                         .arg(QString::fromLatin1(p, c.largura))
+                                         .arg(pos + 1));
+                        break;
+                    case Formato::Data:
+                        if (!dataValida(p))
+                            registra(numeroLinha, nome,
+                                     QStringLiteral("data inválida \"%1\" (posição %2)")
+                                         .arg(QString::fromLatin1(p, c.largura))
+                                         .arg(pos + 1));
+                        break;
+                    case Formato::Valor:
+                        if (!valorValido(p, c.largura))
+                            registra(numeroLinha, nome,
+                                     QStringLiteral("valor fora da forma 0000000000000,00: \"%1\" (posição %2)")
+                                         .arg(QString::fromLatin1(p, c.largura))
+                                         .arg(pos + 1));
+                        break;
+                    case Formato::Texto:
+                    case Formato::Limpo:
+                        break;
+                    }
+                    pos += c.largura;
+                }
+            }
+        }
+        inicio = fim + 2;
+    }
+    resumo.linhas = numeroLinha;
+}
+
+ResultadoConferencia confereArquivos(const QString& pasta, const QString& unidade, int mes, int ano,
+                                     const std::vector<DefinicaoArquivo>& tabela, int maximoPorArquivo)
+{
+    ResultadoConferencia r;
+    const QString prefixo = unidade + QStringLiteral("%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(ano, 4, 10, QLatin1Char('0'));
+    const QDir dir(pasta);
+    for (const DefinicaoArquivo& def : tabela) {
+        ConferenciaArquivo resumo;
+        resumo.numero = def.numero;
+        resumo.arquivo = prefixo + def.nome;
+        QFile f(dir.filePath(resumo.arquivo));
+        if (!f.open(QIODevice::ReadOnly)) {
+            ++resumo.problemas;
+            r.problemas.push_back({resumo.arquivo, 0, {}, QStringLiteral("arquivo não encontrado")});
+        } else {
+            resumo.existe = true;
+            confereConteudo(f.readAll(), def, resumo.arquivo, resumo, r.problemas, maximoPorArquivo);
+        }
+        r.arquivos.push_back(resumo);
+    }
+    return r;
+}
+
+}  // namespace virer::exporta
