@@ -4,18 +4,18 @@
 
   Character set: the database default is NONE and text columns carry no
   character set of their own, like the suite's legacy databases. The suite
-  stores single-byte Windows-1252 text; the session connects without a
+  stores single-byte Windows-1252 text, the session connects without a
   connection character set and decodes text as Windows-1252, so bytes pass
   through unchanged.
 
-  Types: codes are text wherever the suite compares them with quoted literals;
-  entity numbers, ficha numbers and commitment keys are integers; amounts are
-  NUMERIC(15,2) (the register's own amounts are DOUBLE PRECISION); dates are
-  DATE; long free texts are BLOB SUB_TYPE TEXT.
+  Types: codes are text wherever the suite compares them with quoted literals,
+  entity numbers, ficha numbers and commitment keys are integers, amounts are
+  NUMERIC(15,2) (the register's own amounts are DOUBLE PRECISION), dates are
+  DATE, long free texts are BLOB SUB_TYPE TEXT.
 
-  The tables keep only what this module uses; the suite's other modules keep
+  The tables keep only what this module uses, the suite's other modules keep
   more. Key columns are those by which the editing windows write rows back.
-  Run by a script runner that splits on ";" and honours SET TERM.
+  Run by a script runner that splits statements on the terminator and honours SET TERM.
 */
 
 /* ---------------------------------------------------------------------- */
@@ -132,14 +132,14 @@ CREATE TABLE PPATABPROGRAMAS (
   CONSTRAINT PK_PPATABPROGRAMAS PRIMARY KEY (PROGRAMA)
 );
 
-/* Budget parameters: one row; LEI is the budget law. */
+/* Budget parameters: one row, LEI is the budget law. */
 CREATE TABLE PARAMORC (
   LEI        VARCHAR(10)
 );
 
 CREATE TABLE CADDECRETO (
   DECRETO    INTEGER NOT NULL,
-  LEI        VARCHAR(10),       /* authorising law; null: the budget law */
+  LEI        VARCHAR(10),       /* authorising law, null: the budget law */
   DTLAN      DATE,
   CONSTRAINT PK_CADDECRETO PRIMARY KEY (DECRETO)
 );
@@ -279,7 +279,7 @@ CREATE INDEX IX_ORDCAIBANCO_CONTA ON ORDCAIBANCO (CONTA);
 /* ---------------------------------------------------------------------- */
 
 /* Expense fichas (allocations), budget (EXTRA 'N') and extra-budgetary ('S').
-   COD_TCE/EXP_TCE: court code and send flag; BALCO_TCE: the old court code
+   COD_TCE/EXP_TCE: court code and send flag, BALCO_TCE: the old court code
    column, moved into COD_TCE once. */
 CREATE TABLE DESDIS (
   FICHA       INTEGER NOT NULL,
@@ -349,8 +349,8 @@ CREATE TABLE CADOBRA (
 );
 
 /* Commitments. A positive VADEM is a commitment (REFORCO 'S': a
-   reinforcement of PKEMPA); a negative one reverses PKEMPA. Carried-over
-   commitments sit on fichas whose BALCO begins '3211'; CODLO_ANT, CFPRO_ANT
+   reinforcement of PKEMPA), a negative one reverses PKEMPA. Carried-over
+   commitments sit on fichas whose BALCO begins '3211', CODLO_ANT, CFPRO_ANT
    and CATEC_ANT keep the classification they were made with. */
 CREATE TABLE DESPES (
   PKEMP       INTEGER NOT NULL,
@@ -409,7 +409,7 @@ CREATE TABLE NOTA (
 CREATE INDEX IX_NOTA_PKEMP ON NOTA (PKEMP, NUMSUB);
 
 /* Payment orders. COMP 'S': pays commitments, split over them in
-   RATEIO_PAGAMENTO; otherwise it pays the expense ficha FICHA directly.
+   RATEIO_PAGAMENTO, otherwise it pays the expense ficha FICHA directly.
    No ID column here: the split check names RATEIO_PAGAMENTO's unqualified. */
 CREATE TABLE ORDPAG (
   ORDPG      INTEGER NOT NULL,
@@ -423,7 +423,7 @@ CREATE TABLE ORDPAG (
 );
 
 /* Shares of a payment over commitments. CHEQN 'DESCONTO' marks a discount
-   share; a negative VALOR is a payment reversal. */
+   share, a negative VALOR is a payment reversal. */
 CREATE TABLE RATEIO_PAGAMENTO (
   ID         INTEGER NOT NULL,
   ORDPG      INTEGER,
@@ -471,7 +471,7 @@ CREATE TABLE RECDIS (
   CONSTRAINT PK_RECDIS PRIMARY KEY (FICHA)
 );
 
-/* Revenue entries; with PKEMP/NUMSUB set, a withholding on that payment. */
+/* Revenue entries, with PKEMP/NUMSUB set, a withholding on that payment. */
 CREATE TABLE RECEIT (
   FICHA      INTEGER,
   DTLAN      DATE,
@@ -769,9 +769,9 @@ END^
 
 /* CONCILIA(end): reconciliation items of every account at end.
    GRUPO 0: the balance per bank statement (opening balance plus every
-   movement cleared up to end), in SALDO, dated end; GRUPO 1: booked
-   payments the bank had not cleared; 2: booked receipts the bank had not
-   cleared; 3: bank debits not yet booked; 4: bank credits not yet booked.
+   movement cleared up to end), in SALDO, dated end, GRUPO 1: booked
+   payments the bank had not cleared, 2: booked receipts the bank had not
+   cleared, 3: bank debits not yet booked, 4: bank credits not yet booked.
    Items carry their own date, history, document and CREDI/DEBIT. */
 CREATE PROCEDURE CONCILIA (DTFIM DATE)
 RETURNS (CONTA VARCHAR(12), GRUPO SMALLINT, NOME VARCHAR(150), DTLAN DATE,
