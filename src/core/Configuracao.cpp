@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace virer {
 
 ErroConfiguracao::ErroConfiguracao(const QString& texto)
@@ -184,8 +186,9 @@ int anosAtras(const QString& codigo)
     const QString resto = codigo.mid(2);
     if (resto.isEmpty())
         return 1;
-    bool ok = false;
-    const int n = resto.toInt(&ok);
+    // Digits only: a blank or a sign here is a mistyped code, not another year.
+    bool ok = std::all_of(resto.begin(), resto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const int n = ok ? resto.toInt(&ok) : 0;
     if (!ok)
         throw ErroConfiguracao(
             QStringLiteral("Código de diretório inválido: \"%1\" (\"%2\" não é um número).").arg(codigo, resto));
