@@ -1,10 +1,452 @@
+// Files 6 to 11: chart of accounts, bank accounts, bank account to paying source, and the
+// relationship files of budget revenue, extra-budgetary revenue and extra-budgetary expense.
+
 #include "export/Arquivos.h"
+
+#include "core/Utilidades.h"
+#include "export/ContasRegras.h"
+#include "export/ListaCodigos.h"
+#include "export/Primitivas.h"
+
+#include <QSet>
+
+#include <optional>
+#include <vector>
 
 namespace virer::exporta {
 
+namespace {
+
+using namespace contas;
+
+bool vazio(const db::Valor& v)
+{
+    return v.nulo() || v.texto().trimmed().isEmpty();
+}
+
+QString texto(const db::Consulta& q, const char* coluna)
+{
+    return q.campo(QLatin1String(coluna)).texto().trimmed();
+}
+
+// ---- File 6: chart of accounts -------------------------------------------------------------
+
+const Layout& layoutElenco()
+{
+    static const Layout l(444, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"EXERCICIO", 4, Formato::Texto},
+        {"CONTA_EMPRESA", 15, Formato::Codigo},
+        {"TITCO", 80, Formato::Limpo},
+        {"CONTA_EMPRESA", 9, Formato::Codigo},
+        {"CONTA_SUPERIOR", 120, Formato::Limpo},
+        {"NATUREZA", 1, Formato::Texto},
+        {"FUNCIONAMENTO", 200, Formato::Limpo},
+        {"ESCRITURADA", 1, Formato::Texto},
+        {"CLASSE", 1, Formato::Texto},
+        {"TIPO", 1, Formato::Texto},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+    return l;
+}
+
+QString sqlElenco(bool janeiro)
+{
+    const QString periodo = janeiro
+        ? QString()
+        : QStringLiteral(" AND (CONPLA_ZORV.DT_INSERIR >= ? AND CONPLA_ZORV.DT_INSERIR<= ?)");
+    const QString juncoes = QStringLiteral(
+        " FROM CONPLA_ZORV"
+        " LEFT JOIN CONDIA ON CONDIA.BALCO = CONPLA_ZORV.BALCO AND CONDIA.EMPRESA = CONPLA_ZORV.EMPRESA"
+        " LEFT JOIN CONPLA_FUNCAO ON CONPLA_FUNCAO.BALCO = CONPLA_ZORV.BALCO"
+        " WHERE NOT CONPLA_ZORV.BALCO IS NULL");
+    return QStringLiteral(
+               "SELECT DISTINCT CONPLA_ZORV.BALCO, CONPLA_ZORV.TITCO, CONPLA_ZORV.D_C,"
+               " CAST(SUBSTRING(COALESCE(CONPLA_ZORV.BALCO,'') FROM 5 FOR 2) AS VARCHAR(2)) AS \"ESCRITURADA\","
+               " CAST(SUBSTRING(COALESCE(CONPLA_ZORV.BALCO,'') FROM 1 FOR 1) AS VARCHAR(1)) AS \"CONTABIL\","
+               " CONPLA_FUNCAO.FUNCAO, CONPLA_FUNCAO.FUNCIONAMENTO,"
+               " CAST(COALESCE(CONPLA_ZORV.EMPRESA,'0') AS INTEGER) AS \"EMPRESA\"")
+        + juncoes + periodo
+        + QStringLiteral(
+               " UNION"
+               " SELECT DISTINCT CONPLA_ZORV.BALCO, CONPLA_ZORV.TITCO, CONPLA_ZORV.D_C,"
+               " CAST('00' AS VARCHAR(2)) AS ESCRITURADA,"
+               " CAST(SUBSTRING(COALESCE(CONPLA_ZORV.BALCO,'') FROM 1 FOR 1) AS VARCHAR(1)) AS \"CONTABIL\","
+               " CONPLA_FUNCAO.FUNCAO, CONPLA_FUNCAO.FUNCIONAMENTO, CAST('0' AS INTEGER) AS \"EMPRESA\"")
+        + juncoes + periodo
+        + QStringLiteral(
+               " UNION"
+               " SELECT DISTINCT CONPLA.BALCO, CONPLA.TITCO, CONPLA.D_C,"
+               " CAST(SUBSTRING(COALESCE(CONPLA.BALCO,'') FROM 5 FOR 2) AS VARCHAR(2)) AS \"ESCRITURADA\","
+               " CAST(SUBSTRING(COALESCE(CONPLA.BALCO,'') FROM 1 FOR 1) AS VARCHAR(1)) AS \"CONTABIL\","
+               " CONPLA_FUNCAO.FUNCAO, CONPLA_FUNCAO.FUNCIONAMENTO, CAST('0' AS INTEGER) AS \"EMPRESA\""
+               " FROM  CONPLA"
+               " LEFT JOIN CONPLA_FUNCAO ON CONPLA_FUNCAO.BALCO = CONPLA.BALCO"
+               " WHERE CONPLA.BALCO LIKE '%00'");
+}
+
+void geraElenco(Arquivo& a)
+{
+    if (!a.ctx().formulario.chElenco) {
+        a.semInformacao();
+        return;
+    }
+    const bool janeiro = a.ctx().janeiro();
+    db::Consulta q = a.prepara(sqlElenco(janeiro));
+    if (!janeiro) {
+        for (int parte = 0; parte < 2; ++parte) {
+            q.define(2 * parte, a.ctx().inicio);
+            q.define(2 * parte + 1, a.ctx().fim);
+        }
+    }
+    q.abre();
+
+    const QString tipo = QStringLiteral("ELENCO CONTA CONTABIL");
+    const QString solucao = QStringLiteral("INFORME NO MODULO DIARIO/RAZAO MENU PLANO DE CONTAS");
+    const QString& ug = a.ctx().unidadeGestora;
+    const QString& mexer = a.ctx().mexer;
+
+    // Pairs of account and entity already written: the union may return an account twice
+    // (several functioning texts, the same account in both charts); the first one wins.
+    QSet<QString> escritas;
+    bool algumaLinha = false;
+    while (a.proxima(q)) {
+        algumaLinha = true;
+        const QString balco = texto(q, "BALCO");
+        const qint64 empresa = q.campo(QStringLiteral("EMPRESA")).inteiro();
+        const QString chave = balco + QLatin1Char('|') + QString::number(empresa);
+        if (escritas.contains(chave))
+            continue;
+
+        const QString titco = q.campo(QStringLiteral("TITCO")).texto();
+        const QString dc = texto(q, "D_C");
+        const QString contabil = texto(q, "CONTABIL");
+        if (LimpaTexto(titco).size() < 5)
+            a.erro(tipo, balco, QStringLiteral("TITULO DA CONTA CONTABIL INVALIDO"), solucao);
+        if (dc.isEmpty() || contabil.toInt() > 4)
+            a.erro(tipo, balco, QStringLiteral("NATUREZA DO SALDO INVALIDO"), solucao);
+
+        const db::Valor funcionamento = q.campo(QStringLiteral("FUNCIONAMENTO"));
+        const QString textoFuncionamento =
+            vazio(funcionamento) ? QStringLiteral("NADA DEFINIDO") : funcionamento.texto();
+        const QString escriturada =
+            texto(q, "ESCRITURADA") == QLatin1String("00") ? QStringLiteral("N") : QStringLiteral("S");
+        const QString conta = contaEmpresa(balco, empresa);
+
+        escritas.insert(chave);
+        a.escreve({ug, mexer, conta, titco, conta, contaSuperior(balco, empresa), codigoNatureza(dc),
+                   textoFuncionamento, escriturada, classeConta(contabil), TipoContabil(balco), ug});
+    }
+    if (!algumaLinha) {
+        // The chart was asked for but nothing came: the file stays empty, its code stays "1"
+        // (the status list shows it as without information since it has no line).
+        a.defineStatus(QStringLiteral("1"));
+        return;
+    }
+    // The court's own cash account closes the chart.
+    a.escreve({ug, mexer, QStringLiteral("000000031110199"), QStringLiteral("CAIXA SAGRES"),
+               QStringLiteral("31110199"), QStringLiteral("31110100"), QStringLiteral("0"),
+               QStringLiteral("CAIXA SAGRES"), QStringLiteral("S"), QStringLiteral("3"), QStringLiteral("1"), ug});
+}
+
+// ---- Files 7 and 8: bank accounts ----------------------------------------------------------
+
+// Cash accounts (chart account 3111...) are never sent; outside January only the accounts
+// whose reference date falls in the month.
+QString condicaoContas(const Arquivo& a)
+{
+    if (a.ctx().janeiro())
+        return QStringLiteral(" WHERE DESCON.BALCO NOT LIKE '3111%' ");
+    return QStringLiteral(
+        " WHERE DESCON.BALCO NOT LIKE '3111%'  AND (DESCON.DT_INSERIR >= ? AND DESCON.DT_INSERIR<= ?)");
+}
+
+void definePeriodoContas(const Arquivo& a, db::Consulta& q)
+{
+    if (a.ctx().janeiro())
+        return;
+    q.define(0, a.ctx().inicio);
+    q.define(1, a.ctx().fim);
+}
+
+const Layout& layoutCadastroContas()
+{
+    static const Layout l(109, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"CONTA", 12, Formato::Codigo},
+        {"ENCERRADA", 1, Formato::Texto},
+        {"BANCO", 3, Formato::Codigo},
+        {"AGENCIA", 6, Formato::Codigo},
+        {"RECUR", 60, Formato::Limpo},
+        {"CONTA_EMPRESA", 15, Formato::Codigo},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+    return l;
+}
+
+void geraCadastroContas(Arquivo& a)
+{
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT  DESCON.CONTA, DESCON.BANCO, DESCON.AGENCIA, DESCON.RECUR, DESCON.BALCO, "
+                       "DESCON.EMPRESA, DESCON.CONTAC, DESCON.DATA_ENCERRA FROM DESCON")
+        + condicaoContas(a) + a.ctx().filtroEmpresa(QStringLiteral("DESCON")));
+    definePeriodoContas(a, q);
+    q.abre();
+
+    const QString tipo = QStringLiteral("CADASTRO DE CONTA BANCARIA");
+    const QString solucao = QStringLiteral("INFORME NO MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO");
+    const QString& ug = a.ctx().unidadeGestora;
+    while (a.proxima(q)) {
+        const QString conta = texto(q, "CONTA");
+        const QString banco = texto(q, "BANCO");
+        const QString agencia = texto(q, "AGENCIA");
+        const QString recur = texto(q, "RECUR");
+        const QString balco = texto(q, "BALCO");
+
+        // The log keeps the first message of an account; the later checks only add nothing.
+        const QString digitosBanco = SoNumeros(banco);
+        if (!digitosBanco.isEmpty() && digitosBanco.toLongLong() == 0 && balco.left(4) != QLatin1String("3111"))
+            a.erro(tipo, conta, QStringLiteral("NUMERO DO BANCO INVALIDO"), solucao);
+        if (conta.size() < 5)
+            a.erro(tipo, conta, QStringLiteral("CÓDIGO DA CONTA INVALIDO"), solucao);
+        if (agencia.isEmpty())
+            a.erro(tipo, conta, QStringLiteral("NUMERO DA AGENCIA INVALIDO"), solucao);
+        if (recur.size() < 5)
+            a.erro(tipo, conta, QStringLiteral("TITULO DA CONTA INVALIDO"), solucao);
+
+        const QString encerrada =
+            indicadorEncerramento(a.ctx().inicio, q.campo(QStringLiteral("DATA_ENCERRA")).data());
+        a.escreve({ug, conta, encerrada, banco, agencia, recur,
+                   contaEmpresa(balco, q.campo(QStringLiteral("EMPRESA")).inteiro()), ug});
+    }
+}
+
+const Layout& layoutContaFonte()
+{
+    static const Layout l(26, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"CONTA", 12, Formato::Codigo},
+        {"FONCODIGO", 2, Formato::Texto},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+    return l;
+}
+
+void geraContaFonte(Arquivo& a)
+{
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT DESCON.CONTA, CAST(COALESCE(DESCON.FONCODIGO, 0) AS INTEGER) AS FONCODIGO FROM DESCON")
+        + condicaoContas(a) + a.ctx().filtroEmpresa(QStringLiteral("DESCON")));
+    definePeriodoContas(a, q);
+    q.abre();
+    const QString& ug = a.ctx().unidadeGestora;
+    while (a.proxima(q))
+        a.escreve({ug, texto(q, "CONTA"), QString::number(q.campo(QStringLiteral("FONCODIGO")).inteiro()), ug});
+}
+
+// ---- Files 9 to 11: relationships ----------------------------------------------------------
+
+// Rows still without a court code abandon the whole run before the file gets a line.
+void verificaRelacionamento(Arquivo& a, const QString& sql, const std::vector<QVariant>& parametros,
+                            const QString& assunto, const QString& itemMenu)
+{
+    db::Consulta q = a.prepara(sql);
+    for (std::size_t i = 0; i < parametros.size(); ++i)
+        q.define(static_cast<int>(i), parametros[i]);
+    q.abre();
+    const qint64 total = q.proxima() ? q.campo(QStringLiteral("TOT")).inteiro() : 0;
+    q.fecha();
+    if (total > 0)
+        throw AbandonoGeracao(mensagemSemRelacionamento(assunto, itemMenu), QStringLiteral("ATENÇÃO"));
+}
+
+// The chart accounts of the transfer to the municipal chamber are left out of files 10 and 11.
+// The prefix is a parameter; the cast keeps a long prefix from being cut to the column's size.
+QString excluiTransferencia(const char* coluna)
+{
+    return QStringLiteral(" AND (%1 NOT LIKE CAST(? AS VARCHAR(255)) || '%') ").arg(QLatin1String(coluna));
+}
+
+const Layout& layoutReceitaOrcamentaria()
+{
+    static const Layout l(125, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"N6", 9, Formato::Texto},
+        {"NOME6", 80, Formato::Limpo},
+        {"COD_TCE", 9, Formato::Texto},
+        {"CONTAB_EMPRESA", 15, Formato::Texto},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+    return l;
+}
+
+void geraReceitaOrcamentaria(Arquivo& a)
+{
+    const QString empresa = a.ctx().filtroEmpresa(QStringLiteral("R"));
+    verificaRelacionamento(
+        a,
+        QStringLiteral("SELECT COUNT(*) AS TOT FROM RECEITA_NIVEL(?,?) A INNER JOIN RECDIS R ON R.FICHA = A.FICHA"
+                       " WHERE A.N6 <> '' ")
+            + empresa + QStringLiteral(" AND R.COD_TCE IS NULL"),
+        {a.ctx().inicio, a.ctx().fim}, QStringLiteral("Receita Orçamentária"), QStringLiteral("11. Relacionamento Receita Orçamentária"));
+
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT   SUBSTRING(A.N6 FROM 1 FOR 10) AS N6,   SUBSTRING(R.COD_TCE FROM 1 FOR 10) AS COD_TCE,"
+                       " ('111'||SUBSTRING(A.N6 FROM 1 FOR 1)||'0'||SUBSTRING(A.N6 FROM 2 FOR 1)) AS CONTAB,"
+                       " R.EXP_TCE,   R.EMPRESA,   SUM(A.ORCADA_INICIAL) FROM RECEITA_NIVEL(?,?) A"
+                       " INNER JOIN RECDIS R ON R.FICHA = A.FICHA WHERE A.N6 <> '' ")
+        + empresa + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5"));
+    q.define(0, a.ctx().inicio);
+    q.define(1, a.ctx().fim);
+    // The revenue's name, read for each line written.
+    db::Consulta nome = a.prepara(QStringLiteral(
+        "SELECT DISTINCT N6.NOMRE AS NOME6 FROM RECDIS R LEFT JOIN RECTAB N6 ON N6.CODRE=SUBSTRING(R.CODRE FROM 1 FOR 10)||'.00'"
+        "  WHERE SUBSTRING(R.CODRE FROM 1 FOR 10) = ?"));
+    q.abre();
+
+    const QString tipo = QStringLiteral("RELACIONAMENTO RECEITA ORÇAMENTÁRIA");
+    const QString& ug = a.ctx().unidadeGestora;
+    std::optional<ListaCodigos> lista;  // read once rows came; absent file: no list check
+    bool listaLida = false;
+    QSet<QString> escritos;  // revenue codes already written: one line per code
+    while (a.proxima(q)) {
+        if (!listaLida) {
+            lista = ListaCodigos::carrega(a.ctx().pastaTabelas, QStringLiteral("11"));
+            listaLida = true;
+        }
+        const QString n6 = texto(q, "N6");
+        if (texto(q, "EXP_TCE") != QLatin1String("S") || escritos.contains(n6))
+            continue;
+        const QString codTce = texto(q, "COD_TCE");
+        if (codTce.isEmpty())
+            a.erro(8, tipo, n6, QStringLiteral("CODIGO DA RECEITA INVALIDO"),
+                   QStringLiteral("INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 11. RELACIONAMENTO RECEITA ORÇAMENTÁRIA"));
+        else if (lista && !lista->contem(codTce))
+            a.erro(8, tipo, n6, QStringLiteral("CODIGO RELACIONADO DA RECEITA INVALIDO"),
+                   QStringLiteral("INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 11. RELACIONAMENTO DE RECEITA EXTRA"));
+
+        nome.define(0, n6);
+        nome.abre();
+        const QString nome6 = nome.proxima() ? nome.campo(QStringLiteral("NOME6")).texto() : QString();
+        nome.fecha();
+
+        const QString contab = contaEmpresa(texto(q, "CONTAB"), q.campo(QStringLiteral("EMPRESA")).inteiro());
+        a.escreve({ug, SoNumeros(n6), nome6, SoNumeros(codTce), ZerosEsquerda(contab, 15), ug});
+        escritos.insert(n6);
+    }
+}
+
+const Layout& layoutRelacionamentoExtra()
+{
+    static const Layout l(35, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"CONTA_EMPRESA", 15, Formato::Codigo},
+        {"COD_TCE", 8, Formato::Codigo},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+    return l;
+}
+
+struct TextosExtra {
+    int seq;
+    QString tipo;
+    QString solucao;
+    QString erroSemCodigo;
+    QString erroForaDaLista;
+    QString lista;
+};
+
+// Files 10 and 11 share their checks and their line.
+void escreveRelacionamentoExtra(Arquivo& a, db::Consulta& q, const TextosExtra& t)
+{
+    const QString& ug = a.ctx().unidadeGestora;
+    std::optional<ListaCodigos> lista;
+    bool listaLida = false;
+    while (a.proxima(q)) {
+        if (!listaLida) {
+            lista = ListaCodigos::carrega(a.ctx().pastaTabelas, t.lista);
+            listaLida = true;
+        }
+        if (texto(q, "EXP_TCE") != QLatin1String("S"))
+            continue;
+        const QString balco = texto(q, "BALCO");
+        const QString codTce = texto(q, "COD_TCE");
+        if (balco.isEmpty())
+            a.erro(t.seq, t.tipo, QString(), QStringLiteral("CODIGO DA CONTA CONTABIL INVALIDO"), t.solucao);
+        if (codTce.isEmpty())
+            a.erro(t.seq, t.tipo, balco, t.erroSemCodigo, t.solucao);
+        else if (lista && !lista->contem(codTce))
+            a.erro(t.seq, t.tipo, balco, t.erroForaDaLista, t.solucao);
+        a.escreve({ug, contaEmpresa(balco, q.campo(QStringLiteral("EMPRESA")).inteiro()), codTce, ug});
+    }
+}
+
+void geraReceitaExtra(Arquivo& a)
+{
+    const QString empresa = a.ctx().filtroEmpresa(QStringLiteral("RECDIS"));
+    const QVariant transferencia(a.ctx().camRecExtra);
+    const QString excluiTransf = excluiTransferencia("RECDIS.BALCO");
+    verificaRelacionamento(
+        a,
+        QStringLiteral("SELECT COUNT(*) AS TOT FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE"
+                       " WHERE RECDIS.EXTRA='S' ")
+            + empresa + QStringLiteral(" AND RECDIS.COD_TCE IS NULL") + excluiTransf,
+        {transferencia}, QStringLiteral("Receita Extra"), QStringLiteral("09. Relacionamento Receita Extra"));
+
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT RECDIS.COD_TCE, RECDIS.BALCO, RECDIS.EXP_TCE, RECDIS.EMPRESA  FROM RECDIS"
+                       " INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE WHERE  RECDIS.EXTRA='S' ")
+        + empresa + QStringLiteral(" AND RECDIS.EXP_TCE = 'S' ") + excluiTransf
+        + QStringLiteral(" GROUP BY  RECDIS.COD_TCE, RECDIS.BALCO, RECDIS.EXP_TCE, RECDIS.EMPRESA"));
+    q.define(0, transferencia);
+    q.abre();
+    escreveRelacionamentoExtra(
+        a, q,
+        {9, QStringLiteral("RELACIONAMENTO RECEITA EXTRA"),
+         QStringLiteral("INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 09. RELACIONAMENTO DE RECEITA EXTRA"),
+         QStringLiteral("CODIGO DA RECEITA EXTRA INVALIDO"), QStringLiteral("CODIGO RELACIONADO DA RECEITA INVALIDO"),
+         QStringLiteral("09")});
+}
+
+void geraDespesaExtra(Arquivo& a)
+{
+    const QString empresa = a.ctx().filtroEmpresa(QStringLiteral("DESDIS"));
+    const QVariant transferencia(a.ctx().camDepExtra);
+    const QString excluiTransf = excluiTransferencia("DESDIS.BALCO");
+    verificaRelacionamento(
+        a,
+        QStringLiteral("SELECT COUNT(*)  AS TOT FROM DESDIS INNER JOIN TABUNIDADE ON TABUNIDADE.CODLO=DESDIS.CODLO"
+                       " WHERE DESDIS.EXTRA='S' ")
+            + empresa + excluiTransf + QStringLiteral(" AND DESDIS.COD_TCE IS NULL"),
+        {transferencia}, QStringLiteral("Despesa Extra"), QStringLiteral("10. Relacionamento Despesa Extra"));
+
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT DESDIS.COD_TCE, DESDIS.BALCO, DESDIS.EXP_TCE, DESDIS.EMPRESA FROM DESDIS"
+                       " INNER JOIN TABUNIDADE ON TABUNIDADE.CODLO=DESDIS.CODLO WHERE DESDIS.EXTRA='S' ")
+        + excluiTransf + empresa
+        + QStringLiteral(" GROUP BY DESDIS.COD_TCE, DESDIS.BALCO, DESDIS.EXP_TCE, DESDIS.EMPRESA"));
+    q.define(0, transferencia);
+    q.abre();
+    escreveRelacionamentoExtra(
+        a, q,
+        {10, QStringLiteral("RELACIONAMENTO DESPESA EXTRA"),
+         QStringLiteral("INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 10. RELACIONAMENTO DE DESPESA EXTRA"),
+         QStringLiteral("CODIGO DA DESPESA EXTRA INVALIDO"), QStringLiteral("CODIGO RELACIONADO DA DESPESA INVALIDO"),
+         QStringLiteral("10")});
+}
+
+}  // namespace
+
 std::vector<ParteArquivo> arquivosContas()
 {
-    return {};
+    return {
+        {6, layoutElenco(), geraElenco},
+        {7, layoutCadastroContas(), geraCadastroContas},
+        {8, layoutContaFonte(), geraContaFonte},
+        {9, layoutReceitaOrcamentaria(), geraReceitaOrcamentaria},
+        {10, layoutRelacionamentoExtra(), geraReceitaExtra},
+        {11, layoutRelacionamentoExtra(), geraDespesaExtra},
+    };
 }
 
 }  // namespace virer::exporta

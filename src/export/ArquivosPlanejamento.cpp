@@ -4,6 +4,8 @@
 
 #include "export/Primitivas.h"
 
+#include <optional>
+
 namespace virer::exporta {
 
 namespace {
@@ -38,6 +40,19 @@ void definePeriodo(const Arquivo& a, db::Consulta& q, int primeiro = 0)
 }
 
 // ---- File 1: budget laws -------------------------------------------------------------------
+
+// The law number is kept as text by the suite; one that is empty or not a whole number
+// ("12/2010") cannot be sent and is reported like an empty one.
+std::optional<qint64> numeroDaLei(const db::Valor& v)
+{
+    if (v.nulo())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 n = v.texto().trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return n;
+}
 
 const Layout& layoutOrcamento()
 {
@@ -81,16 +96,19 @@ void geraOrcamento(Arquivo& a)
     if (!DataValida(dtLdo))
         a.erro(tipo, QString(), QStringLiteral("DATA DA APROVAÇÃO DA LDO INVALIDA"),
                QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO"));
-    if (vazio(lei))
+    const std::optional<qint64> numeroLei = numeroDaLei(lei);
+    const std::optional<qint64> numeroLeiLdo = numeroDaLei(leiLdo);
+    if (!numeroLei)
         a.erro(tipo, QString(), QStringLiteral("NUMERO DA LEI ORCAMENTARIA INVALIDO"),
                QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DO PPA, LEI DO PPA"));
-    if (vazio(leiLdo))
+    if (!numeroLeiLdo)
         a.erro(tipo, QString(), QStringLiteral("NUMERO DA LEI LDO INVALIDO"),
                QStringLiteral("INFORME NO MODULO PPA/LDO MENU PROGRAMAS DA LDO, LEI DA LDO"));
 
+    // An empty or unreadable law number is written as 0000 followed by the year.
     const QString& mexer = a.ctx().mexer;
-    a.escreve({a.ctx().unidadeGestora, mexer, dtPpa, CampoLei(lei.inteiro(), mexer), dtLdo,
-               CampoLei(leiLdo.inteiro(), mexer), a.ctx().unidadeGestora});
+    a.escreve({a.ctx().unidadeGestora, mexer, dtPpa, CampoLei(numeroLei.value_or(0), mexer), dtLdo,
+               CampoLei(numeroLeiLdo.value_or(0), mexer), a.ctx().unidadeGestora});
 }
 
 // ---- File 2: budget units ------------------------------------------------------------------
