@@ -30,7 +30,8 @@ QString nativo(const QString& caminho)
 }
 
 // XML 1.0 cannot carry most control characters, not even as character references; a value
-// from the database holding one would make the whole file unreadable, so they are dropped.
+// from the database holding one would make the whole file unreadable (or the writer fail),
+// so they are dropped.
 QString soCaracteresXml(const QString& valor)
 {
     const auto valido = [](char32_t c) {
@@ -227,6 +228,8 @@ QByteArray PacoteXml::paraXml() const
     escritor.writeEndElement();   // ROWDATA
     escritor.writeEndElement();   // DATAPACKET
     escritor.writeEndDocument();
+    if (escritor.hasError())
+        falha(QStringLiteral("Não foi possível montar o pacote de dados XML."));
     return saida;
 }
 
