@@ -17,6 +17,10 @@
 
 namespace virer::db {
 
+namespace detail {
+struct Coluna;
+}
+
 // A database error; texto() carries the server's own message (status vector text).
 class ErroBanco : public std::runtime_error {
 public:
@@ -46,6 +50,8 @@ class Valor {
 public:
     enum class Tipo { Nulo, Texto, Inteiro, Decimal, Double, Data, DataHora, Blob };
 
+    Valor() = default;  // a NULL
+
     Tipo tipo() const;
     bool nulo() const;
     QString texto() const;          // any type as text (Decimal with "." separator, date as dd/mm/yyyy); null: ""
@@ -55,6 +61,13 @@ public:
     double numero() const;          // null: 0
     QDate data() const;             // DATE or TIMESTAMP; null: invalid QDate
     QDateTime dataHora() const;
+
+private:
+    // A view into the current row of its Consulta: valid until the next fetch.
+    friend class Consulta;
+    Valor(const detail::Coluna* coluna, const unsigned char* linha) : coluna_(coluna), linha_(linha) {}
+    const detail::Coluna* coluna_ = nullptr;
+    const unsigned char* linha_ = nullptr;
 };
 
 class Sessao;
@@ -90,6 +103,7 @@ private:
     friend class Sessao;
     struct Impl;
     explicit Consulta(std::unique_ptr<Impl> impl);
+    unsigned tipoComando() const;  // isc_info_sql_stmt_*
     std::unique_ptr<Impl> impl_;
 };
 
@@ -119,6 +133,8 @@ public:
     const OpcoesConexao& opcoes() const;
 
 private:
+    struct Criacao {};
+    Sessao(const OpcoesConexao& opcoes, Criacao);
     struct Impl;
     std::unique_ptr<Impl> impl_;
     friend class Consulta;

@@ -1,0 +1,68 @@
+#pragma once
+
+// The Firebird client library as this program uses it: the master interface, status
+// handling and the smart pointer that releases every interface on every path.
+
+#include "core/db/Sessao.h"
+
+#include <firebird/Interface.h>
+
+#include <memory>
+
+namespace virer::db::detail {
+
+// The client library in use: the system's libfbclient, or the one the installation names.
+struct Cliente {
+    Firebird::IMaster* mestre = nullptr;
+    Firebird::IUtil* util = nullptr;
+    ISC_LONG (*sqlcode)(const ISC_STATUS*) = nullptr;
+};
+
+// Loads the library once per name and keeps it for the life of the process.
+// An empty name is the linked libfbclient. Throws ErroBanco when it cannot be loaded.
+const Cliente& cliente(const QString& biblioteca);
+
+// Interfaces are reference counted; this drops our reference whatever happened.
+template <class T>
+struct Soltador {
+    void operator()(T* p) const noexcept
+    {
+        if (p)
+            p->release();
+    }
+};
+template <class T>
+using Ref = std::unique_ptr<T, Soltador<T>>;
+
+// The text of a status vector as the server wrote it, decoded as text.
+ErroBanco erroDoStatus(const Cliente& cliente, Firebird::IStatus* status);
+
+// One status object reused by every call of a connection. operator() hands it out cleared;
+// verifica() turns an error left in it into ErroBanco.
+class Status {
+public:
+    explicit Status(const Cliente& cliente) : cliente_(cliente), status_(cliente.mestre->getStatus()) {}
+    ~Status() { status_.dispose(); }
+    Status(const Status&) = delete;
+    Status& operator=(const Status&) = delete;
+
+    Firebird::CheckStatusWrapper* operator()()
+    {
+        status_.init();
+        return &status_;
+    }
+    bool falhou() const { return (status_.getState() & Firebird::IStatus::STATE_ERRORS) != 0; }
+    void verifica()
+    {
+        if (falhou())
+            throw erro();
+    }
+    // The error left by the last call (does not clear it).
+    ErroBanco erro() { return erroDoStatus(cliente_, &status_); }
+
+private:
+    const Cliente& cliente_;
+    Firebird::CheckStatusWrapper status_;
+};
+
+}  // namespace virer::db::detail

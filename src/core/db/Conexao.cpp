@@ -1,0 +1,172 @@
+#include "core/db/Conexao.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace virer::db::detail {
+
+using namespace Firebird;
+
+namespace {
+
+// Read committed, record version, wait on locks; commits end the transaction.
+const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                              isc_tpb_wait};
+
+class Xpb {
+public:
+    Xpb(const Cliente& c, Status& st) : st_(st), xpb_(c.util->getXpbBuilder(st(), IXpbBuilder::DPB, nullptr, 0))
+    {
+        st_.verifica();
+    }
+    ~Xpb() { xpb_->dispose(); }
+    Xpb(const Xpb&) = delete;
+    Xpb& operator=(const Xpb&) = delete;
+
+    void texto(unsigned char tag, const QByteArray& valor)
+    {
+        xpb_->insertBytes(st_(), tag, valor.constData(), static_cast<unsigned>(valor.size()));
+        st_.verifica();
+    }
+    void inteiro(unsigned char tag, int valor)
+    {
+        xpb_->insertInt(st_(), tag, valor);
+        st_.verifica();
+    }
+    const unsigned char* dados() { return xpb_->getBuffer(st_()); }
+    unsigned tamanho() { return xpb_->getBufferLength(st_()); }
+
+private:
+    Status& st_;
+    IXpbBuilder* xpb_;
+};
+
+}  // namespace
+
+QByteArray textoDeConexao(const OpcoesConexao& opcoes)
+{
+    if (opcoes.servidor.trimmed().isEmpty())
+        return QFile::encodeName(opcoes.caminho);
+    return (opcoes.servidor.trimmed() + QLatin1Char(':') + opcoes.caminho).toUtf8();
+}
+
+Conexao::Conexao(const OpcoesConexao& opcoes, bool criaBase)
+    : cliente_(detail::cliente(opcoes.bibliotecaCliente)), status_(cliente_), opcoes_(opcoes)
+{
+    const bool embutido = opcoes.servidor.trimmed().isEmpty();
+    Xpb dpb(cliente_, status_);
+    dpb.texto(isc_dpb_user_name, opcoes.usuario.toUtf8());
+    dpb.texto(isc_dpb_password, opcoes.senha.toUtf8());
+    if (!opcoes.papel.isEmpty())
+        dpb.texto(isc_dpb_sql_role_name, opcoes.papel.toUtf8());
+    dpb.inteiro(isc_dpb_sql_dialect, 3);
+    if (opcoes.tempoLimiteSegundos > 0)
+        dpb.inteiro(isc_dpb_connect_timeout, opcoes.tempoLimiteSegundos);
+    // The file is opened in this process; no server is asked, whatever firebird.conf lists.
+    if (embutido)
+        dpb.texto(isc_dpb_config, QByteArrayLiteral("Providers=Engine12"));
+    if (criaBase) {
+        dpb.inteiro(isc_dpb_page_size, 8192);
+        // New databases are test and demonstration databases: no fsync on every commit.
+        dpb.inteiro(isc_dpb_force_write, 0);
+    }
+
+    Ref<IProvider> provedor(cliente_.mestre->getDispatcher());
+    const QByteArray alvo = textoDeConexao(opcoes);
+    if (criaBase)
+        anexo_.reset(provedor->createDatabase(status_(), alvo.constData(), dpb.tamanho(), dpb.dados()));
+    else
+        anexo_.reset(provedor->attachDatabase(status_(), alvo.constData(), dpb.tamanho(), dpb.dados()));
+    status_.verifica();
+}
+
+Conexao::~Conexao()
+{
+    fecha();
+}
+
+IAttachment* Conexao::anexo()
+{
+    if (!anexo_)
+        throw ErroBanco(QStringLiteral("A conexão com o banco de dados está fechada."));
+    return anexo_.get();
+}
+
+ITransaction* Conexao::transacao()
+{
+    if (!transacao_) {
+        IAttachment* a = anexo();
+        transacao_.reset(a->startTransaction(status_(), sizeof kTpb, kTpb));
+        status_.verifica();
+    }
+    return transacao_.get();
+}
+
+void Conexao::avisaFimDaTransacao() noexcept
+{
+    for (UsuarioConexao* u : std::vector<UsuarioConexao*>(usuarios_))
+        u->fimDaTransacao();
+}
+
+void Conexao::commit()
+{
+    if (!transacao_)
+        return;
+    avisaFimDaTransacao();
+    transacao_->commit(status_());
+    if (!status_.falhou()) {
+        (void)transacao_.release();  // a successful commit releases the interface
+        return;
+    }
+    // A failed commit leaves the transaction alive: roll it back so the session can go on.
+    ErroBanco erro = status_.erro();
+    try {
+        rollback();
+    } catch (const ErroBanco&) {
+    }
+    throw erro;
+}
+
+void Conexao::rollback()
+{
+    if (!transacao_)
+        return;
+    avisaFimDaTransacao();
+    transacao_->rollback(status_());
+    if (!status_.falhou()) {
+        (void)transacao_.release();
+        return;
+    }
+    // Typically a lost connection: drop the handle so the next statement reports it afresh.
+    ErroBanco erro = status_.erro();
+    transacao_.reset();
+    throw erro;
+}
+
+void Conexao::desregistra(UsuarioConexao* u) noexcept
+{
+    usuarios_.erase(std::remove(usuarios_.begin(), usuarios_.end(), u), usuarios_.end());
+}
+
+void Conexao::fecha() noexcept
+{
+    const std::vector<UsuarioConexao*> usuarios = std::move(usuarios_);
+    usuarios_.clear();
+    for (UsuarioConexao* u : usuarios)
+        u->fimDaConexao();
+    if (transacao_) {
+        transacao_->rollback(status_());
+        if (!status_.falhou())
+            (void)transacao_.release();
+        transacao_.reset();
+    }
+    if (anexo_) {
+        anexo_->detach(status_());
+        if (!status_.falhou())
+            (void)anexo_.release();  // a successful detach releases the interface
+        anexo_.reset();
+    }
+}
+
+}  // namespace virer::db::detail
