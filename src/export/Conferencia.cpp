@@ -130,12 +130,11 @@ ResultadoConferencia confereArquivos(const QString& pasta, const QString& unidad
 {
     ResultadoConferencia r;
     const QString prefixo = unidade + QStringLiteral("%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(ano, 4, 10, QLatin1Char('0'));
-    const QDir dir(pasta);
     for (const DefinicaoArquivo& def : tabela) {
         ConferenciaArquivo resumo;
         resumo.numero = def.numero;
         resumo.arquivo = prefixo + def.nome;
-        QFile f(dir.filePath(resumo.arquivo));
+        QFile f(pasta + resumo.arquivo);  // named as the run names them: no separator added
         if (!f.open(QIODevice::ReadOnly)) {
             ++resumo.problemas;
             r.problemas.push_back({resumo.arquivo, 0, {}, QStringLiteral("arquivo não encontrado")});

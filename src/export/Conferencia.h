@@ -31,7 +31,7 @@ struct ResultadoConferencia {
     bool ok() const { return problemas.empty(); }
 };
 
-// `pasta` + `unidade` + MM + YYYY + file name, as the run names them.
+// `pasta` + `unidade` + MM + YYYY + file name, as the run names them (no separator added).
 // `maximoPorArquivo` caps the problems listed per file (all are counted).
 ResultadoConferencia confereArquivos(const QString& pasta, const QString& unidade, int mes, int ano,
                                      const std::vector<DefinicaoArquivo>& tabela = tabelaArquivos(),

@@ -1,3 +1,7 @@
+#include "app/cli/Comandos.h"
+#include "core/Configuracao.h"
+#include "core/Utilidades.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -12,23 +16,49 @@ const char* const kAjuda =
     "Opções gerais:\n"
     "  --help                 mostra esta ajuda\n"
     "  --version              mostra a versão do programa\n"
-    "  --instalacao DIR       pasta da instalação (zorv.ini, LOG_ERROS.XML)\n";
+    "  --instalacao DIR       pasta da instalação (zorv.ini, LOG_ERROS.XML);\n"
+    "                         sem ela, $VIRER_INSTALACAO ou a pasta do programa\n"
+    "\n"
+    "Comandos:\n"
+    "  gerar --mes MM [--saida DIR] [--unidade CODIGO] [--empresa N | --consolidado]\n"
+    "        [--nome TEXTO] [--cpf NUMERO] [--ato TEXTO] [--sem-iniciais | --com-iniciais]\n"
+    "        [--elenco | --sem-elenco] [--sem-fornecedor] [--validar]\n"
+    "        gera os 44 arquivos do mês na pasta de saída e confere o resultado\n"
+    "  conferir --saida DIR --unidade CODIGO --mes MM [--ano AAAA]\n"
+    "        confere os 44 arquivos de um mês já gerados (larguras, números, datas, valores)\n"
+    "\n"
+    "Saída: 0 sucesso ou nada a exportar, 1 arquivos gerados com erros,\n"
+    "       2 geração recusada ou abandonada, 3 falha (base de dados, arquivos).\n";
 
 }  // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    // --instalacao DIR may come anywhere; it applies to every command.
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--instalacao")) {
+            virer::definePastaInstalacao(args[i + 1]);
+            args.remove(i, 2);
+            break;
+        }
+    }
     QTextStream out(stdout);
     if (args.size() < 2 || args.contains(QStringLiteral("--help"))) {
         out << QString::fromUtf8(kAjuda);
         return args.size() < 2 ? 2 : 0;
     }
     if (args.contains(QStringLiteral("--version"))) {
-        out << "virer-cli\n";
+        out << "virer-cli " << virer::GetBuildInfo() << '\n';
         return 0;
     }
+    const QString comando = args.at(1);
+    const QStringList resto = args.mid(2);
+    if (comando == QLatin1String("gerar"))
+        return virer::cli::comandoGerar(resto);
+    if (comando == QLatin1String("conferir"))
+        return virer::cli::comandoConferir(resto);
     QTextStream(stderr) << QStringLiteral("Comando desconhecido: ") << args.at(1) << '\n';
     return 2;
 }

@@ -1,0 +1,75 @@
+#include "app/cli/Comandos.h"
+
+#include "core/Configuracao.h"
+#include "export/Conferencia.h"
+
+#include <QTextStream>
+
+namespace virer::cli {
+
+using namespace virer::exporta;
+
+int imprimeConferencia(const ResultadoConferencia& r, QTextStream& out)
+{
+    out << "\nConferência dos arquivos:\n";
+    for (const ConferenciaArquivo& a : r.arquivos) {
+        out << qSetFieldWidth(48) << Qt::left << a.arquivo << qSetFieldWidth(0) << ' ' << qSetFieldWidth(9)
+            << Qt::right << (a.existe ? QString::number(a.linhas) : QStringLiteral("-")) << qSetFieldWidth(0)
+            << "  " << (a.problemas == 0 ? QStringLiteral("ok") : QStringLiteral("%1 problema(s)").arg(a.problemas))
+            << '\n';
+    }
+    for (const ProblemaConferencia& p : r.problemas) {
+        out << p.arquivo;
+        if (p.linha > 0)
+            out << ", linha " << p.linha;
+        if (!p.campo.isEmpty())
+            out << ", campo " << p.campo;
+        out << ": " << p.descricao << '\n';
+    }
+    out << (r.ok() ? "Nenhum problema encontrado.\n" : "Foram encontrados problemas nos arquivos.\n");
+    out.flush();
+    return r.ok() ? kSucesso : kComErros;
+}
+
+int comandoConferir(const QStringList& args)
+{
+    QString pasta;
+    QString unidade;
+    QString mes;
+    QString ano;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (i + 1 >= args.size()) {
+            QTextStream(stderr) << "A opção " << a << " precisa de um valor.\n";
+            return kRecusada;
+        }
+        if (a == QLatin1String("--saida"))
+            pasta = args[++i];
+        else if (a == QLatin1String("--unidade"))
+            unidade = args[++i];
+        else if (a == QLatin1String("--mes"))
+            mes = args[++i];
+        else if (a == QLatin1String("--ano"))
+            ano = args[++i];
+        else {
+            QTextStream(stderr) << "Opção desconhecida: " << a << '\n';
+            return kRecusada;
+        }
+    }
+    if (ano.isEmpty())
+        ano = ConfigZorv::le().ano;  // the installation's exercise year
+    bool mesOk = false;
+    bool anoOk = false;
+    const int m = mes.toInt(&mesOk);
+    const int y = ano.toInt(&anoOk);
+    if (pasta.isEmpty() || !mesOk || m < 1 || m > 12 || !anoOk || y < 1) {
+        QTextStream(stderr) << "Uso: virer-cli conferir --saida DIR --unidade CODIGO --mes MM [--ano AAAA]\n";
+        return kRecusada;
+    }
+    if (!pasta.endsWith(QLatin1Char('/')))
+        pasta += QLatin1Char('/');
+    QTextStream out(stdout);
+    return imprimeConferencia(confereArquivos(pasta, unidade, m, y), out);
+}
+
+}  // namespace virer::cli

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace virer::exporta {
+struct ResultadoConferencia;
+}
+
+namespace virer::cli {
+
+// Exit codes of the command line.
+enum Saida {
+    kSucesso = 0,       // files generated, or nothing to export
+    kComErros = 1,      // files generated with data errors
+    kRecusada = 2,      // refused or abandoned run, bad usage
+    kFalha = 3,         // database or file system failure
+};
+
+// Each command takes the arguments after its name.
+int comandoGerar(const QStringList& args);
+int comandoConferir(const QStringList& args);
+
+// Prints a self-check's table and problems; returns kSucesso or kComErros.
+int imprimeConferencia(const virer::exporta::ResultadoConferencia& r, QTextStream& out);
+
+}  // namespace virer::cli
