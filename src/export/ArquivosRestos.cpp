@@ -4,6 +4,7 @@
 
 #include "export/Arquivos.h"
 #include "export/Primitivas.h"
+#include "export/RegrasDespesa.h"
 #include "export/RestosRegras.h"
 
 namespace virer::exporta {
@@ -25,18 +26,6 @@ QString descricaoCancelamento(const QString& produ)
 QString liquidado(const QDate& dtliq)
 {
     return DataValida(dtliq) ? QStringLiteral("S") : QStringLiteral("N");
-}
-
-QString tipoRetencao(const QString& codre)
-{
-    const QString prefixo = codre.left(7);
-    if (prefixo == QLatin1String("1113.05"))
-        return QStringLiteral("1");
-    if (prefixo == QLatin1String("1112.04"))
-        return QStringLiteral("2");
-    if (prefixo == QLatin1String("1210.29"))
-        return QStringLiteral("4");
-    return QStringLiteral("5");
 }
 
 }  // namespace restos
@@ -292,7 +281,8 @@ void geraRetencao(Arquivo& a)
         desconto.define(0, pkemp);
         const QString idDesconto = primeiroTexto(desconto);
         receita.define(0, pkemp);
-        const QString tipo = restos::tipoRetencao(primeiroTexto(receita));
+        // The same kinds as the withholdings of the year's own payments.
+        const QString tipo = tipoRetencao(primeiroTexto(receita));
         a.escreve({ctx.unidadeGestora,
                    ano(q.campo(QStringLiteral("DATAE")).data()),
                    q.campo(QStringLiteral("UNIDADE")).texto(),

@@ -15,8 +15,5 @@ QString descricaoCancelamento(const QString& produ);
 // Liquidated flag of a cancellation: "S" when the cancelled commitment has a valid
 // liquidation date, otherwise "N".
 QString liquidado(const QDate& dtliq);
-// Kind of a withholding from the first seven characters of its revenue code:
-// "1113.05" -> "1", "1112.04" -> "2", "1210.29" -> "4", anything else (or none) -> "5".
-QString tipoRetencao(const QString& codre);
 
 }  // namespace virer::exporta::restos

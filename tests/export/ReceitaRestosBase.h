@@ -1,0 +1,39 @@
+#pragma once
+
+// One suite database for the revenue (21 to 25) and carried-over commitment (26 to 29) files,
+// and the runs of those nine files for January and March 2011, consolidated and for entity 1.
+// The expected files under golden/receita and golden/restos were written by hand from the
+// same rows (see the comments of the fixture script).
+
+#include "export/Geracao.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+namespace virer::teste::receitarestos {
+
+struct Execucao {
+    exporta::ResultadoGeracao resultado;
+    std::vector<exporta::RegistroErro> erros;
+    QString pasta;  // output folder, with trailing "/"
+    QString prefixo;  // unit + MMYYYY
+
+    // Status code recorded for a file ("1", "0", "3"), or "" when the run had no row for it.
+    QString status(const QString& nomeArquivo) const;
+    QString caminho(const QString& nomeArquivo) const { return pasta + prefixo + nomeArquivo; }
+};
+
+// The three runs; made once per test program.
+enum class Caso { JaneiroConsolidado, MarcoConsolidado, MarcoEmpresa1 };
+const Execucao& execucao(Caso caso);
+// Folder of the expected files of a group for a case: golden/<grupo>/<caso>/.
+QString pastaEsperada(const QString& grupo, Caso caso);
+
+// Byte-for-byte comparison; on a difference, the first differing line of both files.
+testing::AssertionResult mesmosBytes(const QString& esperado, const QString& obtido);
+
+}  // namespace virer::teste::receitarestos
