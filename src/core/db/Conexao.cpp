@@ -78,7 +78,15 @@ Conexao::Conexao(const OpcoesConexao& opcoes, bool criaBase)
         anexo_.reset(provedor->createDatabase(status_(), alvo.constData(), dpb.tamanho(), dpb.dados()));
     else
         anexo_.reset(provedor->attachDatabase(status_(), alvo.constData(), dpb.tamanho(), dpb.dados()));
-    status_.verifica();
+    if (status_.falhou()) {
+        // The server's text alone ("connection rejected by remote interface") does not say which database.
+        const ErroBanco e = status_.erro();
+        throw ErroBanco(QStringLiteral("Não foi possível %1 o banco de dados %2\n")
+                                .arg(criaBase ? QStringLiteral("criar") : QStringLiteral("abrir"),
+                                     QString::fromUtf8(alvo)) +
+                            e.texto(),
+                        e.sqlcode(), e.gdscode());
+    }
 }
 
 Conexao::~Conexao()

@@ -64,8 +64,9 @@ QStringList divideScript(const QString& script)
             const qsizetype fim = script.indexOf(QLatin1String("*/"), i + 2);
             i = fim < 0 ? n : fim + 2;
         } else if (QStringView(script).mid(i).startsWith(terminador)) {
+            const qsizetype tamanho = terminador.size();  // fecha() may change the terminator
             fecha(i);
-            i += terminador.size();
+            i += tamanho;
             inicio = i;
         } else {
             ++i;
