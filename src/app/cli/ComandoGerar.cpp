@@ -167,9 +167,10 @@ int comandoGerar(const QStringList& args)
             primeiraEmpresa = e.campo(0).texto().trimmed();
         e.fecha();
         sessao->commit();
-    } catch (const db::ErroBanco&) {
+    } catch (const db::ErroBanco& e) {
         mostraMensagem(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
                        QStringLiteral("Erro na Base de Dados"), Icone::Erro);
+        QTextStream(stderr) << QStringLiteral("Detalhe: ") << e.texto() << '\n';
         return kFalha;
     } catch (const ErroConfiguracao& e) {
         mostraMensagem(e.texto(), QStringLiteral("Erro"), Icone::Erro);
@@ -236,7 +237,7 @@ int comandoGerar(const QStringList& args)
     // The same self-check as `conferir`, on what this run wrote.
     if (r.fim == FimGeracao::Sucesso || r.fim == FimGeracao::ComErros || r.fim == FimGeracao::NadaExportado) {
         const ResultadoConferencia c = confereArquivos(f.edCaminho, f.edUnidade, o.mes.toInt(), mexer.toInt());
-        if (imprimeConferencia(c, out) != kSucesso && r.fim != FimGeracao::ComErros)
+        if (imprimeConferencia(c, out, false) != kSucesso && r.fim != FimGeracao::ComErros)
             return kComErros;
     }
     out.flush();

@@ -22,6 +22,7 @@ int comandoGerar(const QStringList& args);
 int comandoConferir(const QStringList& args);
 
 // Prints a self-check's table and problems; returns kSucesso or kComErros.
-int imprimeConferencia(const virer::exporta::ResultadoConferencia& r, QTextStream& out);
+// `completa`: the table of every file too; otherwise the problems only.
+int imprimeConferencia(const virer::exporta::ResultadoConferencia& r, QTextStream& out, bool completa = true);
 
 }  // namespace virer::cli
