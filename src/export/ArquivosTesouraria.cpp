@@ -1,10 +1,372 @@
+// Files 30 to 34: the bank reconciliation items open at the end of the month, the opening and
+// monthly balances of the bank accounts and of the cash, the headers of the month's accounting
+// entries (financial diary) and their account lines. None of them checks its rows.
+//
+// Cash accounts are those of the chart beginning with 3111; the court gets them summed as one
+// account ("000000000000" in the balance files, 31110199 in the diary and its entries).
+
 #include "export/Arquivos.h"
+#include "export/Primitivas.h"
+#include "export/TesourariaRegras.h"
 
 namespace virer::exporta {
 
+namespace {
+
+using namespace tesouraria;
+
+void definePeriodo(db::Consulta& q, int primeiro, const ContextoGeracao& ctx)
+{
+    q.define(primeiro, ctx.inicio);
+    q.define(primeiro + 1, ctx.fim);
+}
+
+// Position of a column, looked up once per file rather than once per row.
+int coluna(const db::Consulta& q, const QString& nome)
+{
+    const int i = q.indice(nome);
+    if (i < 0)
+        throw db::ErroBanco(QStringLiteral("Coluna não encontrada na consulta: %1").arg(nome));
+    return i;
+}
+
+// ---- 30 ConciliacaoBancaria.txt ----
+
+Layout layoutConciliacao()
+{
+    return Layout(224, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"CONTA", 12, Formato::Codigo},
+        {"SEQUENCIAL", 8, Formato::Codigo},
+        {"GRUPO", 1, Formato::Texto},
+        {"DESCRICAO", 150, Formato::Limpo},
+        {"DTLAN", 8, Formato::Data},
+        {"CHEQN", 6, Formato::Codigo},
+        {"ZEROS_11", 11, Formato::Texto},
+        {"VALOR", 16, Formato::Valor},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+}
+
+void geraConciliacao(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    // No ORDER BY: items come in the procedure's order (account, then the statement's balance
+    // first), and the sequence numbers follow it.
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT A.CONTA, CASE A.GRUPO WHEN 0 THEN '1' WHEN 1 THEN '2' WHEN 2 THEN '5'"
+                       " WHEN 3 THEN '3' WHEN 4 THEN '4' END AS GRUPO,"
+                       " A.NOME, A.DTLAN, A.CHEQN, (A.CREDI+A.DEBIT) AS VALOR, A.SALDO, B.BALCO"
+                       " FROM CONCILIA(?) A"
+                       " INNER JOIN DESCON B ON B.CONTA = A.CONTA"
+                       " WHERE GRUPO < 5"
+                       " AND B.BALCO NOT LIKE '3111%'"
+                       " AND (A.DTLAN >= ? AND A.DTLAN <= ?)")
+        + ctx.filtroEmpresa(QStringLiteral("B")));
+    q.define(0, ctx.fim);
+    definePeriodo(q, 1, ctx);
+    q.abre();
+
+    const int cConta = coluna(q, QStringLiteral("CONTA"));
+    const int cGrupo = coluna(q, QStringLiteral("GRUPO"));
+    const int cNome = coluna(q, QStringLiteral("NOME"));
+    const int cData = coluna(q, QStringLiteral("DTLAN"));
+    const int cCheque = coluna(q, QStringLiteral("CHEQN"));
+    const int cValor = coluna(q, QStringLiteral("VALOR"));
+    const int cSaldo = coluna(q, QStringLiteral("SALDO"));
+
+    qint64 sequencia = 0;
+    while (a.proxima(q)) {
+        // Every item counts, written or not: the court sees the gaps of the zero items.
+        ++sequencia;
+        const QString grupo = q.campo(cGrupo).texto().trimmed();
+        const Decimal valor = valorConciliacao(grupo, q.campo(cSaldo).decimal(), q.campo(cValor).decimal());
+        if (valorZero(valor))
+            continue;
+        a.escreve({ctx.unidadeGestora,
+                   q.campo(cConta).texto(),
+                   QString::number(sequencia),
+                   grupo,
+                   descricaoConciliacao(q.campo(cNome).texto()),
+                   dataConciliacao(q.campo(cData).data(), ctx.fim),
+                   q.campo(cCheque).texto(),
+                   QStringLiteral("00000000000"),
+                   valor,
+                   ctx.unidadeGestora});
+    }
+}
+
+// ---- 31 SaldoInicial.txt ----
+
+Layout layoutSaldo()
+{
+    return Layout(40, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"CONTA", 12, Formato::Codigo},
+        {"SALDO", 16, Formato::Valor},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+}
+
+const QString kContaCaixaSaldo = QStringLiteral("000000000000");
+
+void geraSaldoInicial(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    if (ctx.formulario.chINICIAL) {
+        a.semInformacao();
+        return;
+    }
+    const QString empresa = ctx.filtroEmpresa(QStringLiteral("A"));
+    // One row per bank account, then one row with the sum of every cash account.
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT A.CONTA, SUM(A.SALDOINICIAL) AS SALDOINICIAL FROM DESCON A"
+                       " WHERE A.DTLAN <= ?"
+                       " AND A.BALCO NOT LIKE '3111%'")
+        + empresa
+        + QStringLiteral(" GROUP BY A.CONTA"
+                         " UNION ALL"
+                         " SELECT CAST('000000000000' AS VARCHAR(12)), SUM(A.SALDOINICIAL) AS SALDOINICIAL FROM DESCON A"
+                         " WHERE A.DTLAN <= ?"
+                         " AND A.BALCO LIKE '3111%'")
+        + empresa);
+    q.define(0, ctx.fim);
+    q.define(1, ctx.fim);
+    q.abre();
+    const int cConta = coluna(q, QStringLiteral("CONTA"));
+    const int cSaldo = coluna(q, QStringLiteral("SALDOINICIAL"));
+    while (a.proxima(q)) {
+        const db::Valor saldo = q.campo(cSaldo);
+        if (saldo.nulo())  // no account behind the sum
+            continue;
+        a.escreve({ctx.unidadeGestora, q.campo(cConta).texto(), saldo.decimal(), ctx.unidadeGestora});
+    }
+}
+
+// ---- 32 SaldoMensal.txt ----
+
+// The balance of one account at the end of the period, as its bank book gives it.
+class SaldoDaConta {
+public:
+    explicit SaldoDaConta(Arquivo& a)
+        : q_(a.prepara(QStringLiteral(
+              "SELECT (SUM(CREDI)-SUM(DEBIT)) AS VALOR FROM PROCEDURE_ORDCAIBANCO(?, ?, ?) WHERE"
+              " (DTCONCILIA IS NULL OR DTCONCILIA <= ?)"
+              " AND ((DTCONTABILIZADO IS NULL OR DTCONTABILIZADO > ?) OR (EXTRACT(YEAR FROM DTCONTABILIZADO) < ?))"
+              " AND (EXTRACT(YEAR FROM DTCONCILIA) >= ?)")))
+    {
+        const ContextoGeracao& ctx = a.ctx();
+        // The exercise year is the period's year (both come from the installation record).
+        const int exercicio = ctx.inicio.year();
+        definePeriodo(q_, 1, ctx);
+        q_.define(3, ctx.fim);
+        q_.define(4, ctx.fim);
+        q_.define(5, exercicio);
+        q_.define(6, exercicio);
+    }
+
+    // Zero when the account has no movement (no row or a null sum).
+    Decimal de(const QVariant& conta)
+    {
+        q_.define(0, conta);
+        q_.abre();
+        Decimal valor{0, 2};
+        if (q_.proxima()) {
+            valor = q_.campo(0).decimal();
+            q_.fecha();
+        }
+        return valor;
+    }
+
+private:
+    db::Consulta q_;
+};
+
+void geraSaldoMensal(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    const QString empresa = ctx.filtroEmpresa(QStringLiteral("A"));
+    SaldoDaConta saldo(a);
+
+    // Bank accounts, one line each.
+    db::Consulta bancos = a.prepara(
+        QStringLiteral("SELECT DISTINCT A.CONTA, A.BALCO FROM DESCON A WHERE A.BALCO NOT LIKE '3111%'") + empresa);
+    bancos.abre();
+    bool algumBanco = false;
+    while (a.proxima(bancos)) {
+        algumBanco = true;
+        const db::Valor conta = bancos.campo(0);
+        a.escreve({ctx.unidadeGestora, conta.texto(), saldo.de(conta.texto()), ctx.unidadeGestora});
+    }
+    // Without bank accounts the file stays empty, cash or no cash.
+    if (!algumBanco)
+        return;
+
+    // The cash, one line with the sum of every cash account.
+    db::Consulta caixas = a.prepara(
+        QStringLiteral("SELECT DISTINCT A.CONTA, A.BALCO FROM DESCON A WHERE A.BALCO LIKE '3111%'") + empresa);
+    caixas.abre();
+    bool algumCaixa = false;
+    Decimal total{0, 2};
+    while (a.proxima(caixas)) {
+        algumCaixa = true;
+        total = soma(total, saldo.de(caixas.campo(0).texto()));
+    }
+    if (algumCaixa)
+        a.escreve({ctx.unidadeGestora, kContaCaixaSaldo, total, ctx.unidadeGestora});
+}
+
+// ---- 33 DiarioFinanceiro.txt and 34 LancamentoContabil.txt ----
+
+// The entries' accounts with their net value in the period: bank and other accounts per entity,
+// the cash as one account "000000" of entity 0. Groups that net to zero are left out.
+QString sqlContasDosLancamentos(const ContextoGeracao& ctx)
+{
+    const QString empresa = ctx.filtroEmpresa(QStringLiteral("B"));
+    return QStringLiteral("SELECT DISTINCT A.IE, A.IMP, A.BALCO, COALESCE(A.EMPRESA,0) AS \"EMPRESA\","
+                          " SUM(A.CREDI-A.DEBIT) AS VALOR"
+                          " FROM CONDIA A"
+                          " INNER JOIN CONPLA_ZORV B ON B.BALCO = A.BALCO AND B.EMPRESA = A.EMPRESA"
+                          " WHERE A.DATAE >= ? AND A.DATAE <= ?"
+                          " AND NOT A.BALCO IS NULL")
+           + empresa
+           + QStringLiteral(" AND NOT A.BALCO LIKE '3111%'"
+                            " GROUP BY A.IE, A.IMP, A.BALCO, A.EMPRESA"
+                            " HAVING CAST(SUM(A.CREDI-A.DEBIT) AS NUMERIC(14,2)) <> 0"
+                            " UNION"
+                            " SELECT DISTINCT A.IE, A.IMP, CAST('000000' AS VARCHAR(6)), CAST(0 AS INTEGER),"
+                            " SUM(A.CREDI-A.DEBIT) AS VALOR"
+                            " FROM CONDIA A"
+                            " INNER JOIN CONPLA_ZORV B ON B.BALCO = A.BALCO AND B.EMPRESA = A.EMPRESA"
+                            " WHERE A.DATAE >= ? AND A.DATAE <= ?"
+                            " AND NOT A.BALCO IS NULL")
+           + empresa
+           + QStringLiteral(" AND A.BALCO LIKE '3111%'"
+                            " GROUP BY A.IE, A.IMP"
+                            " HAVING CAST(SUM(A.CREDI-A.DEBIT) AS NUMERIC(14,2)) <> 0");
+}
+
+Layout layoutDiario()
+{
+    return Layout(180, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"NUMERO_LANCAMENTO", 8, Formato::Texto},
+        {"DATA", 8, Formato::Data},
+        {"FIXO_1", 1, Formato::Texto},
+        {"TIPO", 1, Formato::Texto},
+        {"CONTAS", 150, Formato::Texto},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+}
+
+ContasDoDiario carregaContas(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    db::Consulta q = a.prepara(sqlContasDosLancamentos(ctx));
+    definePeriodo(q, 0, ctx);
+    definePeriodo(q, 2, ctx);
+    q.abre();
+    const int cIe = coluna(q, QStringLiteral("IE"));
+    const int cImp = coluna(q, QStringLiteral("IMP"));
+    const int cBalco = coluna(q, QStringLiteral("BALCO"));
+    const int cEmpresa = coluna(q, QStringLiteral("EMPRESA"));
+    ContasDoDiario contas;
+    while (q.proxima())
+        contas.adiciona(q.campo(cIe).inteiro(), q.campo(cImp).inteiro(), q.campo(cBalco).texto(),
+                        q.campo(cEmpresa).inteiro());
+    contas.conclui();
+    return contas;
+}
+
+void geraDiario(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    // One row per entry; TIPO: 1 opening (IE below 4), 3 closing (35 and 36), 2 the others.
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT DISTINCT A.IE, A.IMP, CASE WHEN (A.IE < 4) THEN '1'"
+                       " WHEN (((A.IE > 3) AND (A.IE < 35)) OR (A.IE > 36)) THEN '2'"
+                       " WHEN ((A.IE = 35) OR (A.IE = 36)) THEN '3' ELSE '0' END AS \"TIPO\""
+                       " FROM CONDIA A"
+                       " INNER JOIN CONPLA_ZORV B ON B.BALCO = A.BALCO AND B.EMPRESA = A.EMPRESA"
+                       " WHERE A.DATAE >= ? AND A.DATAE <= ?"
+                       " AND NOT A.BALCO IS NULL")
+        + ctx.filtroEmpresa(QStringLiteral("B"))
+        + QStringLiteral(" GROUP BY 1, 2"));
+    definePeriodo(q, 0, ctx);
+    q.abre();
+    if (!a.proxima(q))
+        return;
+
+    // The accounts of every entry, read once; an entry whose accounts all net to zero has none.
+    const ContasDoDiario contas = carregaContas(a);
+    const int cIe = coluna(q, QStringLiteral("IE"));
+    const int cImp = coluna(q, QStringLiteral("IMP"));
+    const int cTipo = coluna(q, QStringLiteral("TIPO"));
+    do {
+        const db::Valor ie = q.campo(cIe);
+        const db::Valor imp = q.campo(cImp);
+        // An entry is IE and IMP together, as in its number: entries of other kinds that share
+        // the IMP must not lend it their accounts.
+        if (!contas.contem(ie.inteiro(), imp.inteiro()))
+            continue;
+        a.escreve({ctx.unidadeGestora,
+                   numeroLancamento(ctx.inicio, ie.texto(), imp.texto()),
+                   ctx.fim,
+                   QStringLiteral("1"),
+                   q.campo(cTipo).texto(),
+                   contas.lista(ie.inteiro(), imp.inteiro()),
+                   ctx.unidadeGestora});
+    } while (a.proxima(q));
+}
+
+Layout layoutLancamento()
+{
+    return Layout(52, {
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"NUMERO_LANCAMENTO", 8, Formato::Texto},
+        {"CONTA", 15, Formato::Codigo},
+        {"LADO", 1, Formato::Texto},
+        {"VALOR", 16, Formato::Valor},
+        {"UNIDADE_GESTORA", 6, Formato::Texto},
+    });
+}
+
+void geraLancamento(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    db::Consulta q = a.prepara(sqlContasDosLancamentos(ctx));
+    definePeriodo(q, 0, ctx);
+    definePeriodo(q, 2, ctx);
+    q.abre();
+    const int cIe = coluna(q, QStringLiteral("IE"));
+    const int cImp = coluna(q, QStringLiteral("IMP"));
+    const int cBalco = coluna(q, QStringLiteral("BALCO"));
+    const int cEmpresa = coluna(q, QStringLiteral("EMPRESA"));
+    const int cValor = coluna(q, QStringLiteral("VALOR"));
+    while (a.proxima(q)) {
+        const Decimal valor = q.campo(cValor).decimal();
+        if (valorZero(valor))
+            continue;
+        a.escreve({ctx.unidadeGestora,
+                   numeroLancamento(ctx.inicio, q.campo(cIe).texto(), q.campo(cImp).texto()),
+                   contaLancamento(q.campo(cBalco).texto(), q.campo(cEmpresa).inteiro()),
+                   lado(valor),
+                   absoluto(valor),
+                   ctx.unidadeGestora});
+    }
+}
+
+}  // namespace
+
 std::vector<ParteArquivo> arquivosTesouraria()
 {
-    return {};
+    return {
+        {30, layoutConciliacao(), geraConciliacao},
+        {31, layoutSaldo(), geraSaldoInicial},
+        {32, layoutSaldo(), geraSaldoMensal},
+        {33, layoutDiario(), geraDiario},
+        {34, layoutLancamento(), geraLancamento},
+    };
 }
 
 }  // namespace virer::exporta
