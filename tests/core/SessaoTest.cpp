@@ -395,8 +395,36 @@ TEST(Sessao, TransacaoSobDemandaCommitERollback)
     EXPECT_EQ(leUm(conta).inteiro(), 1);
 }
 
-// Ending the transaction under an open cursor must not pass for the end of the rows.
-TEST(Sessao, CommitComCursorAbertoNaoPassaPorFimDasLinhas)
+// A long read that logs as it goes: each commit is durable at once and the read goes on.
+TEST(Sessao, CommitComCursorAbertoDeixaOCursorTerminar)
+{
+    auto base = novaBase();
+    Sessao& s = base->sessao();
+    for (int i = 1; i <= 3; ++i)
+        s.executa("INSERT INTO VALORES (ID) VALUES (?)", {i});
+    s.commit();
+    auto outra = base->novaSessao();
+    Consulta contaTextos = outra->prepara("SELECT COUNT(*) FROM TEXTOS");
+
+    Consulta c = s.prepara("SELECT ID FROM VALORES ORDER BY ID");
+    Consulta registra = s.prepara("INSERT INTO TEXTOS (ID) VALUES (?)");
+    c.abre();
+    QList<qint64> lidos;
+    while (c.proxima()) {
+        lidos << c.campo(0).inteiro();
+        registra.define(0, c.campo(0).inteiro());
+        registra.executa();
+        s.commit();
+        EXPECT_EQ(leUm(contaTextos).inteiro(), lidos.size());
+    }
+    EXPECT_EQ(lidos, (QList<qint64>{1, 2, 3}));
+    EXPECT_TRUE(s.emTransacao());  // retained while the cursor was open
+    s.commit();
+    EXPECT_FALSE(s.emTransacao());
+}
+
+// Rolling back under an open cursor must not pass for the end of the rows.
+TEST(Sessao, RollbackComCursorAbertoNaoPassaPorFimDasLinhas)
 {
     auto base = novaBase();
     Sessao& s = base->sessao();
@@ -406,7 +434,8 @@ TEST(Sessao, CommitComCursorAbertoNaoPassaPorFimDasLinhas)
     Consulta c = s.prepara("SELECT ID FROM VALORES ORDER BY ID");
     c.abre();
     ASSERT_TRUE(c.proxima());
-    s.commit();
+    s.rollback();
+    EXPECT_FALSE(s.emTransacao());
     EXPECT_THROW(c.proxima(), ErroBanco);
     // Reopened, it reads everything again.
     c.abre();

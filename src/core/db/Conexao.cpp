@@ -121,11 +121,18 @@ void Conexao::commit()
 {
     if (!transacao_)
         return;
-    avisaFimDaTransacao();
-    transacao_->commit(status_());
-    if (!status_.falhou()) {
-        (void)transacao_.release();  // a successful commit releases the interface
-        return;
+    const bool cursorAberto = std::any_of(usuarios_.begin(), usuarios_.end(),
+                                          [](const UsuarioConexao* u) { return u->cursorAberto(); });
+    if (cursorAberto) {
+        transacao_->commitRetaining(status_());
+        if (!status_.falhou())
+            return;
+    } else {
+        transacao_->commit(status_());
+        if (!status_.falhou()) {
+            (void)transacao_.release();  // a successful commit releases the interface
+            return;
+        }
     }
     // A failed commit leaves the transaction alive: roll it back so the session can go on.
     ErroBanco erro = status_.erro();

@@ -13,6 +13,7 @@ namespace virer::db::detail {
 // and when the connection closes (its statement is gone).
 class UsuarioConexao {
 public:
+    virtual bool cursorAberto() const noexcept = 0;
     virtual void fimDaTransacao() noexcept = 0;
     virtual void fimDaConexao() noexcept = 0;
 
@@ -37,6 +38,8 @@ public:
     // The current transaction, started on demand.
     Firebird::ITransaction* transacao();
     bool emTransacao() const { return transacao_ != nullptr; }
+    // With a cursor still open the work is committed and the transaction goes on (commit
+    // retaining), so a long read can log as it goes; otherwise the transaction ends.
     void commit();
     void rollback();
     // Releases every statement, rolls back and detaches; never throws.

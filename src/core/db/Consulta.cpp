@@ -105,6 +105,7 @@ struct Consulta::Impl final : detail::UsuarioConexao {
             (void)comando.release();
         comando.reset();
     }
+    bool cursorAberto() const noexcept override { return cursor != nullptr || linhaPendente; }
     void fimDaTransacao() noexcept override
     {
         if (cursor || linhaPendente)

@@ -108,7 +108,7 @@ private:
 };
 
 // One attachment and its current transaction (read committed, record version, wait).
-// A transaction starts on demand; commit() ends it.
+// A transaction starts on demand; commit() ends it (see commit() for open cursors).
 class Sessao {
 public:
     explicit Sessao(const OpcoesConexao& opcoes);
@@ -127,6 +127,9 @@ public:
     // committing after each DDL statement.
     void executaScript(const QString& script);
 
+    // Commits the work. When a cursor of this session is still open the transaction goes on
+    // (commit retaining) so the cursor can finish; otherwise it ends. rollback() always ends
+    // it, and a cursor still open then fails at its next proxima().
     void commit();
     void rollback();
     bool emTransacao() const;
