@@ -1,6 +1,10 @@
+#include "DespesaBase.h"
+
 #include "export/RegrasDespesa.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace virer::exporta;
 
@@ -90,6 +94,58 @@ TEST(Liquidacao, NotaFiscalSoComNumero)
         const NotaFiscal sem = notaFiscal(QString::fromLatin1(nota), QStringLiteral("A1"), data);
         EXPECT_TRUE(sem.numero.isEmpty() && sem.serie.isEmpty() && sem.data.isEmpty()) << nota;
     }
+}
+
+}  // namespace
+
+// ---- runs of files 15 to 17 on the fixture database ----
+
+namespace {
+
+using namespace virer::teste::despesa;
+
+TEST(Empenho, ArquivosIguaisAosEsperados)
+{
+    comparaGrupo(QStringLiteral("empenho"),
+                 {QStringLiteral("Empenhos.txt"), QStringLiteral("Estorno.txt"), QStringLiteral("Liquidacao.txt")});
+}
+
+TEST(Empenho, CredorSemDocumentoRegistradoUmaVezPorCredor)
+{
+    // Creditor 3 has two commitments in March (16 and 17); the log holds it once.
+    const Execucao& e = execucao(Caso::MarcoConsolidado);
+    EXPECT_EQ(e.status(QStringLiteral("Empenhos.txt")), QStringLiteral("0"));
+    int credor = 0;
+    for (const auto& erro : e.errosDe(15))
+        if (erro.erro == QStringLiteral("CPF/CNPJ DO CREDOR INVALIDO")) {
+            ++credor;
+            EXPECT_EQ(erro.tipo.toStdString(), "EMPENHOS");
+            EXPECT_EQ(erro.id.toStdString(), "3");
+        }
+    EXPECT_EQ(credor, 1);
+    EXPECT_EQ(execucao(Caso::JaneiroConsolidado).status(QStringLiteral("Empenhos.txt")), QStringLiteral("1"));
+}
+
+TEST(Empenho, NumeroDeLicitacaoSemAnoRegistrado)
+{
+    const Execucao& e = execucao(Caso::MarcoConsolidado);
+    const auto erros = e.errosDe(15);
+    const auto it = std::find_if(erros.begin(), erros.end(),
+                                 [](const auto& r) { return r.id == QStringLiteral("LICITACAO: 45"); });
+    ASSERT_NE(it, erros.end());
+    EXPECT_TRUE(it->erro.contains(QStringLiteral("SEM O ANO")));
+    // 12/09, 7/98, 5/2012 and an empty number are complete: nothing else about procurement.
+    EXPECT_EQ(std::count_if(erros.begin(), erros.end(), [](const auto& r) { return r.id.startsWith(QStringLiteral("LICITACAO")); }), 1);
+}
+
+TEST(Empenho, EstornoELiquidacaoSemVerificacao)
+{
+    for (Caso caso : {Caso::MarcoConsolidado, Caso::MarcoEmpresa1}) {
+        const Execucao& e = execucao(caso);
+        EXPECT_EQ(e.status(QStringLiteral("Estorno.txt")), QStringLiteral("1")) << nomeCaso(caso);
+        EXPECT_EQ(e.status(QStringLiteral("Liquidacao.txt")), QStringLiteral("1")) << nomeCaso(caso);
+    }
+    EXPECT_EQ(execucao(Caso::JaneiroConsolidado).status(QStringLiteral("Estorno.txt")), QStringLiteral("3"));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "DespesaBase.h"
+
 #include "export/RegrasDespesa.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,63 @@ TEST(Pagamento, TipoDeRetencaoPeloCodigoDaReceita)
     };
     for (const auto& [codre, tipo] : casos)
         EXPECT_EQ(tipoRetencao(QString::fromLatin1(codre)), QString::fromLatin1(tipo)) << codre;
+}
+
+}  // namespace
+
+// ---- runs of files 18 to 20 on the fixture database ----
+
+namespace {
+
+using namespace virer::teste::despesa;
+
+TEST(Pagamento, ArquivosIguaisAosEsperados)
+{
+    comparaGrupo(QStringLiteral("pagamento"),
+                 {QStringLiteral("Pagamentos.txt"), QStringLiteral("EstornoPagamento.txt"), QStringLiteral("Retencao.txt")});
+}
+
+TEST(Pagamento, ErrosDosPagamentos)
+{
+    const Execucao& e = execucao(Caso::MarcoConsolidado);
+    EXPECT_EQ(e.status(QStringLiteral("Pagamentos.txt")), QStringLiteral("0"));
+    // The payments file logs under 17, the number its label carries: the source without court
+    // code once for commitment 17, and the unit without court code of commitment 18.
+    auto comTipo = [](const std::vector<virer::exporta::RegistroErro>& erros, const char* tipo) {
+        std::vector<virer::exporta::RegistroErro> r;
+        for (const auto& erro : erros)
+            if (erro.tipo == QLatin1String(tipo))
+                r.push_back(erro);
+        return r;
+    };
+    const auto erros = e.errosDe(17);
+    EXPECT_EQ(erros.size(), 2u);
+    const auto fonte = comTipo(erros, "PAGAMENTOS");
+    ASSERT_EQ(fonte.size(), 1u);
+    EXPECT_EQ(fonte[0].id.toStdString(), "EMPENHO: 17");
+    EXPECT_EQ(fonte[0].erro.toStdString(), "RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS");
+    const auto unidade = comTipo(erros, "UNIDADE ORCAMENTARIA");
+    ASSERT_EQ(unidade.size(), 1u);
+    EXPECT_EQ(unidade[0].id.toStdString(), "EMPENHO: 18");
+    EXPECT_TRUE(e.errosDe(18).empty());
+
+    // Entity 1 has no payment without source code, only the one of the unit without code.
+    const auto erros1 = execucao(Caso::MarcoEmpresa1).errosDe(17);
+    ASSERT_EQ(erros1.size(), 1u);
+    EXPECT_EQ(erros1[0].id.toStdString(), "EMPENHO: 18");
+    EXPECT_EQ(execucao(Caso::JaneiroConsolidado).status(QStringLiteral("Pagamentos.txt")), QStringLiteral("1"));
+}
+
+TEST(Pagamento, RetencaoSemValorRegistrada)
+{
+    const Execucao& e = execucao(Caso::MarcoConsolidado);
+    EXPECT_EQ(e.status(QStringLiteral("Retencao.txt")), QStringLiteral("0"));
+    const auto erros = e.errosDe(20);
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_EQ(erros[0].tipo.toStdString(), "RETENCAO");
+    EXPECT_EQ(erros[0].id.toStdString(), "EMPENHO: 18 SUB: 0");
+    EXPECT_EQ(execucao(Caso::JaneiroConsolidado).status(QStringLiteral("Retencao.txt")), QStringLiteral("1"));
+    EXPECT_EQ(e.status(QStringLiteral("EstornoPagamento.txt")), QStringLiteral("1"));
 }
 
 }  // namespace

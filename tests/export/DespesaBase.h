@@ -1,0 +1,49 @@
+#pragma once
+
+// One suite database of exercise 2012 for the revenue forecast, budget update and decree
+// files (12 to 14), the commitment files (15 to 17) and the payment files (18 to 20), and the
+// runs of those nine files. The expected files under golden/previsao, golden/empenho and
+// golden/pagamento were written by hand from the rows of the fixture script (see its comments).
+
+#include "export/Geracao.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <vector>
+
+namespace virer::teste::despesa {
+
+struct Execucao {
+    exporta::ResultadoGeracao resultado;
+    std::vector<exporta::RegistroErro> erros;
+    QString pasta;    // output folder, with trailing "/"
+    QString prefixo;  // unit + MMYYYY
+
+    // Status code recorded for a file ("1", "0", "3"), or "" when the run had no row for it.
+    QString status(const QString& nomeArquivo) const;
+    const exporta::LinhaStatus* linhaStatus(const QString& nomeArquivo) const;
+    QString caminho(const QString& nomeArquivo) const { return pasta + prefixo + nomeArquivo; }
+    // The log entries of one file (SEQ).
+    std::vector<exporta::RegistroErro> errosDe(int seq) const;
+};
+
+enum class Caso {
+    JaneiroConsolidado,  // January, all entities
+    MarcoConsolidado,    // March, all entities, opening files excluded (the month's default)
+    MarcoEmpresa1,       // March, entity 1 only, opening files included, only valid creditors
+    FevereiroSemLei,     // February after the budget law was removed from PARAMORC
+};
+const Execucao& execucao(Caso caso);
+// Folder of the expected files of a group for a case: golden/<grupo>/<caso>/.
+QString pastaEsperada(const QString& grupo, Caso caso);
+const char* nomeCaso(Caso caso);
+
+// Byte-for-byte comparison; on a difference, the first differing line of both files.
+testing::AssertionResult mesmosBytes(const QString& esperado, const QString& obtido);
+
+// Compares every file of a group in every case with its expected file.
+void comparaGrupo(const QString& grupo, const std::vector<QString>& arquivos);
+
+}  // namespace virer::teste::despesa
