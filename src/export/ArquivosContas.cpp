@@ -205,7 +205,8 @@ void geraCadastroContas(Arquivo& a)
 
         // The log keeps the first message of an account; the later checks only add nothing.
         const QString digitosBanco = SoNumeros(banco);
-        if (!digitosBanco.isEmpty() && digitosBanco.toLongLong() == 0 && balco.left(4) != QLatin1String("3111"))
+        const bool bancoZero = !digitosBanco.isEmpty() && digitosBanco.count(QLatin1Char('0')) == digitosBanco.size();
+        if (bancoZero && balco.left(4) != QLatin1String("3111"))
             a.erro(tipo, conta, QStringLiteral("NUMERO DO BANCO INVALIDO"), solucao);
         if (conta.size() < 5)
             a.erro(tipo, conta, QStringLiteral("CÓDIGO DA CONTA INVALIDO"), solucao);
@@ -260,6 +261,14 @@ void verificaRelacionamento(Arquivo& a, const QString& sql, const std::vector<QV
         throw AbandonoGeracao(mensagemSemRelacionamento(assunto, itemMenu), QStringLiteral("ATENÇÃO"));
 }
 
+// The court's code list of a relationship file; absent (no list check) when its file is missing.
+std::optional<ListaCodigos> carregaLista(const Arquivo& a, const QString& lista)
+{
+    if (a.ctx().pastaTabelas.isEmpty())
+        return std::nullopt;
+    return ListaCodigos::carrega(a.ctx().pastaTabelas, lista);
+}
+
 // The chart accounts of the transfer to the municipal chamber are left out of files 10 and 11.
 // The prefix is a parameter; the cast keeps a long prefix from being cut to the column's size.
 QString excluiTransferencia(const char* coluna)
@@ -311,7 +320,7 @@ void geraReceitaOrcamentaria(Arquivo& a)
     QSet<QString> escritos;  // revenue codes already written: one line per code
     while (a.proxima(q)) {
         if (!listaLida) {
-            lista = ListaCodigos::carrega(a.ctx().pastaTabelas, QStringLiteral("11"));
+            lista = carregaLista(a, QStringLiteral("11"));
             listaLida = true;
         }
         const QString n6 = texto(q, "N6");
@@ -364,7 +373,7 @@ void escreveRelacionamentoExtra(Arquivo& a, db::Consulta& q, const TextosExtra& 
     bool listaLida = false;
     while (a.proxima(q)) {
         if (!listaLida) {
-            lista = ListaCodigos::carrega(a.ctx().pastaTabelas, t.lista);
+            lista = carregaLista(a, t.lista);
             listaLida = true;
         }
         if (texto(q, "EXP_TCE") != QLatin1String("S"))
