@@ -1,5 +1,7 @@
 #include "support/BaseTeste.h"
 
+#include "core/Configuracao.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
@@ -16,8 +18,11 @@ AlvoTeste alvoTeste()
         a.usuario = qEnvironmentVariable("VIRER_USUARIO_TESTE");
         a.senha = qEnvironmentVariable("VIRER_SENHA_TESTE");
     } else {
-        // The embedded engine takes the user name as given and needs no password.
-        a.usuario = QStringLiteral("SYSDBA");
+        // The embedded engine takes the user name as given and needs no password, but it
+        // does apply SQL privileges: databases are owned by the suite's account, as the
+        // sessions of the data module connect with it.
+        a.usuario = QString::fromLatin1(kUsuarioPadrao);
+        a.senha = QString::fromLatin1(kSenhaPadrao);
     }
     return a;
 }
