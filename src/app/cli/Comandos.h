@@ -20,6 +20,7 @@ enum Saida {
 // Each command takes the arguments after its name.
 int comandoGerar(const QStringList& args);
 int comandoConferir(const QStringList& args);
+int comandoDemo(const QStringList& args);
 
 // Prints a self-check's table and problems; returns kSucesso or kComErros.
 // `completa`: the table of every file too; otherwise the problems only.

@@ -100,6 +100,7 @@ struct FichaReceita {
     int empresa;
     bool extra;
     QString codre;
+    QString nome;
     QString balco;
     qint64 orcada;
 };
@@ -108,7 +109,7 @@ struct Fornecedor {
     int codif;
     QString insmf;
     QString nome;
-    bool pessoaFisica;
+    bool pessoaFisica = false;
 };
 
 struct ContaBancaria {
@@ -151,6 +152,7 @@ public:
 
 private:
     Contexto& ctx_;
+    QString tabela_;
     db::Consulta consulta_;
     int colunas_;
 };

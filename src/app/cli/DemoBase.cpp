@@ -31,6 +31,7 @@ int digitoVerificador(const QString& digitos, const std::vector<int>& pesos)
 
 Insercao::Insercao(Contexto& ctx, const QString& tabela, const QStringList& colunas)
     : ctx_(ctx),
+      tabela_(tabela),
       consulta_(ctx.sessao.prepara(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                        .arg(tabela, colunas.join(QLatin1Char(',')), placeholders(int(colunas.size()))))),
       colunas_(int(colunas.size()))
@@ -44,7 +45,11 @@ void Insercao::operator()(std::initializer_list<QVariant> valores)
     int i = 0;
     for (const QVariant& v : valores)
         consulta_.define(i++, v);
-    consulta_.executa();
+    try {
+        consulta_.executa();
+    } catch (const db::ErroBanco& e) {
+        throw db::ErroBanco(tabela_ + QStringLiteral(": ") + e.texto(), e.sqlcode(), e.gdscode());
+    }
     ctx_.contaLinha();
 }
 

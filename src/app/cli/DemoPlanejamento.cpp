@@ -222,7 +222,7 @@ void criaInstalacao(Contexto& ctx)
 {
     Insercao cadcli(ctx, QStringLiteral("CADCLI"),
                     {"MEXER", "CLNT1", "CLNT2", "ENDERE", "CGC", "SECN", "PRE", "PREN", "CID", "EMPRESA", "BLOQBANCO"});
-    cadcli({QString::number(ctx.ano), QStringLiteral("PREFEITURA MUN. DE SÃO JOSÉ DO VIRER"),
+    cadcli({QString::number(ctx.ano), QStringLiteral("PREF. MUN. DE SÃO JOSÉ DO VIRER"),
             QStringLiteral("Prefeitura Municipal de São José do Virer - Estado da Paraíba"),
             QStringLiteral("Praça João Pessoa, 100 - Centro"), cnpjFormatado(8123456), QStringLiteral("Maria José da Conceição"),
             QStringLiteral("Prefeito Constitucional"), QStringLiteral("Antônio Gonçalves de Araújo"),
@@ -531,11 +531,14 @@ void criaDecretos(Contexto& ctx, Aleatorio& a)
             const QDate dia = f.inserida;
             ++numero;
             decreto({numero, QStringLiteral("1402"), dia});
-            const qint64 valor = qint64(a.entre(5000, 40000)) * 10000 * std::max(1, ctx.escala / 4);
-            // Special credit by cancelling the reserve, or out of last year's surplus.
+            const qint64 valor = qint64(a.entre(20, 200)) * 100000 * ctx.escala;
+            // Special credit by cancelling another allocation, or out of last year's surplus.
             if (mes == 4) {
                 altera(i, 1, valor, dia);
-                altera(orcamentarias.front(), 1, -valor, dia);
+                int origem = a.um(orcamentarias);
+                while (ctx.fichas[static_cast<size_t>(origem)].dotac < 3 * valor)
+                    origem = a.um(orcamentarias);
+                altera(origem, 1, -valor, dia);
             } else {
                 altera(i, 2, valor, dia);
             }
@@ -547,10 +550,10 @@ void criaDecretos(Contexto& ctx, Aleatorio& a)
             decreto({numero, numero % 4 == 0 ? QVariant() : QVariant(QStringLiteral("1350")), dia});
             const int tipo = a.entre(0, 9);
             const int destino = a.um(orcamentarias);
-            int origem = a.um(orcamentarias);
-            if (origem == destino)
-                origem = orcamentarias[(size_t(origem) + 1) % orcamentarias.size()];
             const qint64 valor = qint64(a.entre(100, 8000)) * 1000 * ctx.escala;
+            int origem = a.um(orcamentarias);
+            while (origem == destino || ctx.fichas[static_cast<size_t>(origem)].dotac < 3 * valor)
+                origem = a.um(orcamentarias);
             switch (tipo) {
             case 0: case 1: case 2: case 3:  // supplement by cancellation
                 altera(destino, 1, valor, dia);

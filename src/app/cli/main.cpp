@@ -26,6 +26,8 @@ const char* const kAjuda =
     "        gera os 44 arquivos do mês na pasta de saída e confere o resultado\n"
     "  conferir --saida DIR --unidade CODIGO --mes MM [--ano AAAA]\n"
     "        confere os 44 arquivos de um mês já gerados (larguras, números, datas, valores)\n"
+    "  demo DIR [--ano AAAA] [--escala N] [--vazio]\n"
+    "        cria em DIR uma instalação de demonstração com um município fictício\n"
     "\n"
     "Saída: 0 sucesso ou nada a exportar, 1 arquivos gerados com erros,\n"
     "       2 geração recusada ou abandonada, 3 falha (base de dados, arquivos).\n";
@@ -59,6 +61,8 @@ int main(int argc, char* argv[])
         return virer::cli::comandoGerar(resto);
     if (comando == QLatin1String("conferir"))
         return virer::cli::comandoConferir(resto);
+    if (comando == QLatin1String("demo"))
+        return virer::cli::comandoDemo(resto);
     QTextStream(stderr) << QStringLiteral("Comando desconhecido: ") << args.at(1) << '\n';
     return 2;
 }
