@@ -1,10 +1,224 @@
+// Files 39 to 41: procurements homologated in the period, their participants and proposals.
+// Two sources: this module's procurement register when LICITACAO is "1", otherwise the
+// suite's own procurement tables. The lines are the same either way.
+
 #include "export/Arquivos.h"
+
+#include "export/LicitacaoComum.h"
+#include "export/Primitivas.h"
+#include "export/RegrasLicitacao.h"
 
 namespace virer::exporta {
 
+namespace {
+
+using F = Formato;
+using licitacao::quantia;
+using licitacao::numeroLicitacaoSuite;
+
+const QString kVinteENoveZeros = QStringLiteral("00000000000000000000000000000");
+
+bool usaCadastro(const ContextoGeracao& ctx)
+{
+    return ctx.licitacao == QLatin1String("1");
+}
+
+// The register's statements filter the entity on their own columns.
+QString filtroCadastro(const ContextoGeracao& ctx, const QString& alias)
+{
+    if (ctx.formulario.chConsolidado)
+        return {};
+    return QStringLiteral(" AND ") + (alias.isEmpty() ? QString() : alias + QLatin1Char('.'))
+           + QStringLiteral("EMPRESA = ") + QString::number(ctx.empresa);
+}
+
+void definePeriodo(db::Consulta& q, const ContextoGeracao& ctx)
+{
+    q.define(0, ctx.inicio);
+    q.define(1, ctx.fim);
+}
+
+const QString kSolucaoCadastro =
+    QStringLiteral("INFORME NESSE MÓDULO NO MENU \"CASDASTRO DE LICITAÇÕES PARA PRESTAÇÃO DE CONTAS VIR-ER\"");
+const QString kSolucaoSuite = QStringLiteral("INFORME O VALOR DA LICITACAO NO MODULO DE COMPRAS E LICITACOES");
+
+// ---- register source ----
+
+void licitacoesCadastro(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    db::Consulta q = a.prepara("SELECT * FROM TCEPI_LICIT  WHERE  (DATAHOMO >= ? AND DATAHOMO <= ?) "
+                               + filtroCadastro(ctx, QString()));
+    definePeriodo(q, ctx);
+    q.abre();
+    while (a.proxima(q)) {
+        const QString numero = q.campo("NUMERO").texto();
+        const db::Valor valor = q.campo("VALOR");
+        // Nothing in the register requires the amount: sent as zero, and the clerk is told.
+        if (valor.nulo())
+            a.erro(QStringLiteral("VALOR DA LICITACAO"), QStringLiteral("LICITACAO: ") + numero,
+                   QStringLiteral("VALOR DA LICITACAO NAO INFORMADO"), kSolucaoCadastro);
+        a.escreve({ctx.unidadeGestora, SoNumeros(numero), q.campo("MODALIDADE").texto(), q.campo("DATAHOMO").data(),
+                   q.campo("PROPOSTA").texto(), q.campo("TIPO").texto(), quantia(valor), q.campo("DESCRICAO").texto(),
+                   ctx.unidadeGestora});
+    }
+}
+
+void participantesCadastro(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    db::Consulta q = a.prepara(
+        "SELECT P.* FROM TCEPI_PARTICIPANTES P  INNER JOIN TCEPI_LICIT L ON P.EMPRESA = L.EMPRESA AND "
+        "P.NUMERO = L.NUMERO AND P.MODALIDADE = L.MODALIDADE  WHERE  (L.DATAHOMO >= ? AND L.DATAHOMO <= ?) "
+        + filtroCadastro(ctx, QStringLiteral("P")));
+    definePeriodo(q, ctx);
+    q.abre();
+    while (a.proxima(q)) {
+        a.escreve({ctx.unidadeGestora, SoNumeros(q.campo("NUMERO").texto()), q.campo("MODALIDADE").texto(),
+                   q.campo("DOCUMENTO").texto(), ctx.unidadeGestora});
+    }
+}
+
+void propostasCadastro(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    db::Consulta q = a.prepara(
+        "SELECT P.* FROM TCEPI_PROPOSTA P  INNER JOIN TCEPI_LICIT L ON P.EMPRESA = L.EMPRESA AND "
+        "P.NUMERO = L.NUMERO AND P.MODALIDADE = L.MODALIDADE  WHERE  (L.DATAHOMO >= ? AND L.DATAHOMO <= ?) "
+        + filtroCadastro(ctx, QStringLiteral("P")));
+    definePeriodo(q, ctx);
+    q.abre();
+    while (a.proxima(q)) {
+        const QString numero = q.campo("NUMERO").texto();
+        const QString documento = q.campo("DOCUMENTO").texto();
+        const db::Valor valor = q.campo("VALOR");
+        // The proposals window opens a row for every participant with the amount still empty;
+        // one left so is sent as zero and reported.
+        if (valor.nulo())
+            a.erro(QStringLiteral("VALOR DA PROPOSTA"),
+                   QStringLiteral("LICITACAO: ") + numero + QStringLiteral(" DOCUMENTO: ") + documento,
+                   QStringLiteral("VALOR DA PROPOSTA NAO INFORMADO"), kSolucaoCadastro);
+        a.escreve({ctx.unidadeGestora, SoNumeros(numero), q.campo("MODALIDADE").texto(), documento, kVinteENoveZeros,
+                   quantia(valor), q.campo("SITUACAO").texto(), ctx.unidadeGestora});
+    }
+}
+
+// ---- suite source ----
+
+void licitacoesSuite(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    db::Consulta q = a.prepara(
+        "SELECT A.NUMLIC, A.LICIT, A.DTHOM, A.VALOR, A.DISCR, "
+        "(SELECT COUNT(*) FROM PROLIC B WHERE B.NUMLIC = A.NUMLIC) AS PROPOSTAS  "
+        "FROM CADLIC A  WHERE A.DATAE >= ? AND A.DATAE <= ?");
+    definePeriodo(q, ctx);
+    q.abre();
+    while (a.proxima(q)) {
+        const QString numlic = q.campo("NUMLIC").texto();
+        const QString licit = q.campo("LICIT").texto();
+        const QString numero = numeroLicitacaoSuite(a, numlic);
+        const QString modalidade = modalidadeLicitacao(licit);
+        const QString tipoObjeto = licit.contains(QLatin1String("Obra"), Qt::CaseSensitive) ? QStringLiteral("0")
+                                                                                             : QStringLiteral("1");
+        const db::Valor valor = q.campo("VALOR");
+        if (valor.nulo())
+            a.erro(QStringLiteral("VALOR DA LICITACAO"), QStringLiteral("LICITACAO: ") + numlic.trimmed(),
+                   QStringLiteral("VALOR DA LICITACAO NAO INFORMADO"), kSolucaoSuite);
+        a.escreve({ctx.unidadeGestora, numero, modalidade, q.campo("DTHOM").data(), q.campo("PROPOSTAS").texto(),
+                   tipoObjeto, quantia(valor), q.campo("DISCR").texto(), ctx.unidadeGestora});
+    }
+}
+
+void participantesSuite(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    db::Consulta q = a.prepara(
+        "SELECT A.NUMLIC, B.LICIT, C.INSMF  FROM PROLIC A  INNER JOIN CADLIC B ON B.NUMLIC = A.NUMLIC  "
+        "LEFT JOIN DESFOR C ON C.CODIF = A.CODIF  WHERE B.DATAE >= ? AND B.DATAE <= ?");
+    definePeriodo(q, ctx);
+    q.abre();
+    while (a.proxima(q)) {
+        a.escreve({ctx.unidadeGestora, numeroLicitacaoSuite(a, q.campo("NUMLIC").texto()),
+                   modalidadeLicitacao(q.campo("LICIT").texto()), q.campo("INSMF").texto(), ctx.unidadeGestora});
+    }
+}
+
+void propostasSuite(Arquivo& a)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    db::Consulta q = a.prepara(
+        "SELECT  CADPRO.NUMLIC, CADLIC.LICIT, DESFOR.INSMF,  sum(COALESCE(CADPRO.VAUN1,0)) AS VAUN1  "
+        "FROM CADPRO  INNER JOIN CADLIC ON CADLIC.NUMLIC = CADPRO.NUMLIC  "
+        "INNER JOIN DESFOR ON DESFOR.CODIF=CADPRO.CODIF  "
+        "WHERE    CADLIC.DATAE >= ? AND CADLIC.DATAE <= ? GROUP BY  CADPRO.NUMLIC,CADLIC.LICIT, DESFOR.INSMF ");
+    definePeriodo(q, ctx);
+    q.abre();
+    while (a.proxima(q)) {
+        a.escreve({ctx.unidadeGestora, numeroLicitacaoSuite(a, q.campo("NUMLIC").texto()),
+                   modalidadeLicitacao(q.campo("LICIT").texto()), q.campo("INSMF").texto(), kVinteENoveZeros,
+                   quantia(q.campo("VAUN1")), QStringLiteral("0"), ctx.unidadeGestora});
+    }
+}
+
+void licitacoes(Arquivo& a)
+{
+    if (usaCadastro(a.ctx()))
+        licitacoesCadastro(a);
+    else
+        licitacoesSuite(a);
+}
+
+void participantes(Arquivo& a)
+{
+    if (usaCadastro(a.ctx()))
+        participantesCadastro(a);
+    else
+        participantesSuite(a);
+}
+
+void propostas(Arquivo& a)
+{
+    if (usaCadastro(a.ctx()))
+        propostasCadastro(a);
+    else
+        propostasSuite(a);
+}
+
+}  // namespace
+
 std::vector<ParteArquivo> arquivosLicitacao()
 {
-    return {};
+    return {
+        {39,
+         Layout(171, {{"UnidadeGestora", 6, F::Texto},
+                      {"numero da licitacao", 9, F::Texto},
+                      {"modalidade", 2, F::Texto},
+                      {"data de homologacao", 8, F::Data},
+                      {"propostas", 3, F::Codigo},
+                      {"tipo de objeto", 1, F::Texto},
+                      {"valor", 16, F::Valor},
+                      {"descricao", 120, F::Limpo},
+                      {"UnidadeGestora", 6, F::Texto}}),
+         licitacoes},
+        {40,
+         Layout(37, {{"UnidadeGestora", 6, F::Texto},
+                     {"numero da licitacao", 9, F::Texto},
+                     {"modalidade", 2, F::Texto},
+                     {"documento", 14, F::Codigo},
+                     {"UnidadeGestora", 6, F::Texto}}),
+         participantes},
+        {41,
+         Layout(83, {{"UnidadeGestora", 6, F::Texto},
+                     {"numero da licitacao", 9, F::Texto},
+                     {"modalidade", 2, F::Texto},
+                     {"documento", 14, F::Codigo},
+                     {"zeros", 29, F::Texto},
+                     {"valor", 16, F::Valor},
+                     {"situacao", 1, F::Texto},
+                     {"UnidadeGestora", 6, F::Texto}}),
+         propostas},
+    };
 }
 
 }  // namespace virer::exporta

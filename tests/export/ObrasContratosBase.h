@@ -1,0 +1,50 @@
+#pragma once
+
+// One suite database of exercise 2011 for the public works (35 to 38), procurement (39 to 41)
+// and contract (42 to 44) files, and the runs of those ten files. The expected files under
+// golden/obras, golden/licitacao and golden/contratos were written by hand from the rows of
+// the fixture script (see its comments) and the court's layouts.
+
+#include "export/Geracao.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <vector>
+
+namespace virer::teste::obrascontratos {
+
+struct Execucao {
+    exporta::ResultadoGeracao resultado;
+    std::vector<exporta::RegistroErro> erros;
+    QString pasta;    // output folder, with trailing "/"
+    QString prefixo;  // unit + MMYYYY
+
+    // Status code recorded for a file ("1", "0", "3"), or "" when the run had no row for it.
+    QString status(const QString& nomeArquivo) const;
+    QString caminho(const QString& nomeArquivo) const { return pasta + prefixo + nomeArquivo; }
+    // The log entries of one SEQ, in the order they were logged.
+    std::vector<exporta::RegistroErro> errosDe(int seq) const;
+};
+
+// The runs, made once per test program, in this order (the parameter file changes between them).
+enum class Caso {
+    JaneiroTabelas,           // January, all entities, no LICITACAO key: the suite's procurement tables
+    MarcoTabelas,             // March, all entities, LICITACAO "0"
+    MarcoCadastroConsolidado, // March, all entities, LICITACAO "1": the register
+    MarcoCadastroEmpresa1,    // March, entity 1, LICITACAO " 1 "
+    MarcoEmpresa1SemFornecedor,  // March, entity 1, LICITACAO "2", "Não Exportar Fornecedor" ticked
+};
+const Execucao& execucao(Caso caso);
+
+// golden/<grupo>/<caso>/
+QString pastaEsperada(const QString& grupo, const QString& caso);
+
+// Byte-for-byte comparison; on a difference, the first differing line of both files.
+testing::AssertionResult mesmosBytes(const QString& esperado, const QString& obtido);
+
+// Every file of `arquivos` of a run compared with golden/<grupo>/<caso>/.
+void comparaArquivos(Caso execucao, const QString& grupo, const QString& caso, const std::vector<const char*>& arquivos);
+
+}  // namespace virer::teste::obrascontratos
