@@ -490,3 +490,16 @@ TEST(Sessao, ConsultaQueSobreviveASessao)
     EXPECT_THROW(c.abre(), ErroBanco);
     EXPECT_THROW(c.executa(), ErroBanco);
 }
+
+// Empty `servidor` opens the file in this process; otherwise the attachment goes over TCP.
+TEST(Sessao, EmbutidoSemServidorRemotoComServidor)
+{
+    auto base = novaBase();
+    Consulta c = base->sessao().prepara(
+        "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    const Valor protocolo = leUm(c);
+    if (virer::teste::alvoTeste().servidorReal())
+        EXPECT_TRUE(protocolo.texto().startsWith("TCP")) << protocolo.texto().toStdString();
+    else
+        EXPECT_TRUE(protocolo.nulo()) << protocolo.texto().toStdString();
+}
