@@ -202,6 +202,11 @@ std::vector<Empenho> planejaEmpenhos(Contexto& ctx, Aleatorio& a)
         return int(plano.size()) - 1;
     };
 
+    QHash<QString, int> contratoDe;  // procurement → its contract
+    for (size_t c = 0; c < ctx.contratos.size(); ++c)
+        if (!ctx.contratos[c].numlic.isEmpty())
+            contratoDe.insert(ctx.contratos[c].numlic, int(c));
+
     std::vector<int> compras;
     qint64 dotacaoCompras = 0;
     for (size_t i = 0; i < ctx.fichas.size(); ++i) {
@@ -251,18 +256,16 @@ std::vector<Empenho> planejaEmpenhos(Contexto& ctx, Aleatorio& a)
                 const Licitacao& lic = ctx.licitacoes[static_cast<size_t>(l)];
                 if (lic.homologacao <= data) {
                     emp.licitacao = l;
-                    for (size_t c = 0; c < ctx.fornecedores.size(); ++c)
-                        if (ctx.fornecedores[c].codif == lic.codif)
-                            emp.fornecedor = int(c);
-                    for (size_t c = 0; c < ctx.contratos.size(); ++c)
-                        if (ctx.contratos[c].numlic == lic.numlic && ctx.contratos[c].assinatura <= data)
-                            emp.contrato = int(c);
+                    emp.fornecedor = lic.codif - 1;  // codes are numbered from 1, in order
+                    const auto c = contratoDe.constFind(lic.numlic);
+                    if (c != contratoDe.constEnd() && ctx.contratos[static_cast<size_t>(c.value())].assinatura <= data)
+                        emp.contrato = c.value();
                 }
             }
-            if (f.elemento == u"51") {
-                for (size_t o = 0; o < ctx.obras.size(); ++o)
-                    if (ctx.obras[o].empresa == f.empresa && ctx.obras[o].inicio <= data && a.chance(600))
-                        emp.obra = int(o);
+            if (f.elemento == u"51" && !ctx.obras.empty()) {
+                const int o = a.entre(0, int(ctx.obras.size()) - 1);
+                if (ctx.obras[static_cast<size_t>(o)].empresa == f.empresa && ctx.obras[static_cast<size_t>(o)].inicio <= data)
+                    emp.obra = o;
             }
         }
     }
@@ -371,7 +374,7 @@ void criaDespesa(Contexto& ctx)
         }
         if (a.chance(80))
             continue;  // still to be liquidated at the end of the year
-        if (e.estornado == 0 && a.chance(700)) {
+        if (e.estornado == 0 && a.chance(550)) {
             liquidacaoInteira[i] = ctx.depois(e.data, a.entre(3, 40));
             if (liquidacaoInteira[i].isValid())
                 liquidacoes.push_back({int(i), 0, liquidacaoInteira[i], saldo});

@@ -80,7 +80,7 @@ void Pagador::paga(const PedidoPagamento& p, Aleatorio& a)
         const qint64 emDinheiro = std::min<qint64>(liquido / 2, qint64(a.entre(50, 1500)) * 100);
         partes.push_back({&banco, liquido - emDinheiro, QString::number(ctx_.proximoCheque())});
         partes.push_back({&ctx_.contaPara(p.empresa, p.vingrupo, a, true), emDinheiro, QStringLiteral("0")});
-    } else if (forma < 20 && liquido > 200) {
+    } else if (forma < 37 && liquido > 200) {
         const ContaBancaria& outra = ctx_.contaPara(p.empresa, QString(), a);
         partes.push_back({&banco, liquido / 2, QString::number(ctx_.proximoCheque())});
         partes.push_back({&outra, liquido - liquido / 2, QString::number(ctx_.proximoCheque())});
