@@ -116,8 +116,8 @@ QString ContextoGeracao::filtroEmpresa(const QString& alias) const
     return QStringLiteral(" AND ") + alias + QStringLiteral(".EMPRESA = ") + QString::number(empresa);
 }
 
-AbandonoGeracao::AbandonoGeracao(const QString& mensagem, const QString& titulo)
-    : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem), titulo_(titulo)
+AbandonoGeracao::AbandonoGeracao(const QString& mensagem, const QString& titulo, Icone icone)
+    : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem), titulo_(titulo), icone_(icone)
 {
 }
 
@@ -450,7 +450,7 @@ ResultadoGeracao Geracao::executa(const FormularioGeracao& formulario)
         salvaLog();
         return r;
     } catch (const AbandonoGeracao& a) {
-        avisa(a.mensagem(), Icone::Aviso, a.titulo());
+        avisa(a.mensagem(), a.icone(), a.titulo());
         r.fim = FimGeracao::Abandonada;
         r.mensagem = a.mensagem();
         r.status.clear();

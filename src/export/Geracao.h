@@ -3,6 +3,7 @@
 // The monthly generation run, free of widgets: the window and the command line are two
 // thin front ends of this engine. Messages go through the message seam (core/Mensagens.h).
 
+#include "core/Mensagens.h"
 #include "core/db/Sessao.h"
 #include "export/Layout.h"
 #include "export/LogErros.h"
@@ -62,13 +63,16 @@ struct ContextoGeracao {
 // the run's cleanup follows.
 class AbandonoGeracao : public std::runtime_error {
 public:
-    explicit AbandonoGeracao(const QString& mensagem, const QString& titulo = QStringLiteral("Atenção"));
+    explicit AbandonoGeracao(const QString& mensagem, const QString& titulo = QStringLiteral("Atenção"),
+                             Icone icone = Icone::Informacao);
     QString mensagem() const { return mensagem_; }
     QString titulo() const { return titulo_; }
+    Icone icone() const { return icone_; }
 
 private:
     QString mensagem_;
     QString titulo_;
+    Icone icone_;
 };
 
 class Geracao;

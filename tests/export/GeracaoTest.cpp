@@ -1,0 +1,293 @@
+// The run's frame: preconditions, status rows, error log, stop, abandon and failures, on a real
+// database. The files' own contents are tested by their groups' golden tests.
+
+#include "core/Configuracao.h"
+#include "core/Mensagens.h"
+#include "export/Geracao.h"
+#include "export/LogErros.h"
+#include "support/BaseTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace virer::exporta {
+namespace {
+
+const char* const kDados = R"SQL(
+INSERT INTO CADCLI (CGC, MEXER, SECN) VALUES ('08.000.000/0001-00', '2011', 'MARIA DAS DORES');
+INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA');
+)SQL";
+
+// Records what a front end would show.
+struct Registro : ObservadorGeracao {
+    std::vector<LinhaStatus> finais;
+    int novas = 0;
+    int pararDepoisDe = -1;  // stop once this many files are recorded
+    void statusAtualizado(const LinhaStatus& l, bool nova) override
+    {
+        if (nova)
+            ++novas;
+        else
+            finais.push_back(l);
+    }
+    bool pararSolicitado() override { return pararDepoisDe >= 0 && int(finais.size()) >= pararDepoisDe; }
+};
+
+class GeracaoTest : public ::testing::Test {
+public:  // the case table reaches into the fixture
+    void SetUp() override
+    {
+        inst = std::make_unique<teste::InstalacaoTeste>(2011, QString::fromUtf8(kDados));
+        definePastaInstalacao(inst->pasta());
+        gravaParametro(QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("41"));
+        gravaParametro(QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("51"));
+        sessao = std::make_unique<db::Sessao>(inst->opcoes());
+        ASSERT_TRUE(saida.isValid());
+        form.mes = QStringLiteral("03");
+        form.edNome = QStringLiteral("MARIA DAS DORES");
+        form.edCPF = QStringLiteral("12345678909");
+        form.cbAto = QStringLiteral("2 - Decreto");
+        form.edCaminho = saida.path() + QLatin1Char('/');
+        form.edEmpresa = QStringLiteral("1");
+        form.edUnidade = QStringLiteral("201001");
+    }
+    void TearDown() override { definePastaInstalacao({}); }
+
+    ResultadoGeracao executa(std::vector<DefinicaoArquivo> tabela = {}, QString mexer = QStringLiteral("2011"))
+    {
+        Geracao g(*sessao, mexer, inst->pasta(), observador);
+        if (!tabela.empty())
+            g.defineTabela(std::move(tabela));
+        CanalTemporario canal([this](const Mensagem& m) {
+            mensagens.push_back(m);
+            return Resposta::Ok;
+        });
+        return g.executa(form);
+    }
+
+    QByteArray conteudo(const QString& nome) const
+    {
+        QFile f(form.edCaminho + nome);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+    }
+
+    static DefinicaoArquivo arquivo(int numero, const QString& nome, GeradorArquivo gerar)
+    {
+        DefinicaoArquivo d;
+        d.numero = numero;
+        d.nome = nome;
+        d.rotulo = nome;
+        d.layout = Layout(10, {{"CODIGO", 4, Formato::Codigo}, {"NOME", 6, Formato::Limpo}});
+        d.gerar = std::move(gerar);
+        return d;
+    }
+
+    // One row from the database, one line written.
+    static GeradorArquivo umaLinha(QString nome)
+    {
+        return [nome](Arquivo& a) {
+            db::Consulta q = a.prepara(QStringLiteral("SELECT 7 AS N FROM RDB$DATABASE"));
+            q.abre();
+            while (a.proxima(q))
+                a.escreve({q.campo(QStringLiteral("N")).texto(), nome});
+        };
+    }
+
+    std::unique_ptr<teste::InstalacaoTeste> inst;
+    std::unique_ptr<db::Sessao> sessao;
+    QTemporaryDir saida;
+    FormularioGeracao form;
+    Registro observador;
+    std::vector<Mensagem> mensagens;
+};
+
+TEST_F(GeracaoTest, PreconditionsRefuseTheRunWithTheirMessagesAndTouchNoCourtFile)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(GeracaoTest&)> prepara;
+        QString mexer;
+        QString inicioMensagem;
+    };
+    const std::vector<Caso> casos = {
+        {"sem mês", [](GeracaoTest& t) { t.form.mes.clear(); }, "2011", "Escolha o Mês de Referência !"},
+        {"sem despesa extra", [](GeracaoTest&) { gravaParametro("CAM_DEP_EXTRA", "  "); }, "2011",
+         "Antes de Relacionar as Despesa-Extra Orçamentárias\"\r"},
+        {"sem receita extra", [](GeracaoTest&) { gravaParametro("CAM_REC_EXTRA", ""); }, "2011",
+         "Antes de Relacionar as Receitas-Extra Orçamentárias\"\r"},
+        {"exercício de dois dígitos", [](GeracaoTest&) {}, "11", "O Exercício (11) não é Válido!"},
+        {"sem secretário", [](GeracaoTest& t) { t.form.edNome.clear(); }, "2011",
+         "O Nome do Secretário Responsável não Pode Ficar Vázio!"},
+        {"sem CPF", [](GeracaoTest& t) { t.form.edCPF.clear(); }, "2011",
+         "O CPF do Secretário Responsável não Pode Ficar Vázio!"},
+        {"sem ato", [](GeracaoTest& t) { t.form.cbAto.clear(); }, "2011",
+         "Tipo de Ato  Juridico que nomeia o Secretario,\rNão Pode Ficar Vázio!"},
+        {"sem entidade", [](GeracaoTest& t) { t.form.edEmpresa.clear(); }, "2011",
+         "Entidade Contábil,\rNão Pode Ficar Vázio!"},
+        {"entidade que não é número", [](GeracaoTest& t) { t.form.edEmpresa = "1 OR 1=1"; }, "2011",
+         "O Código da Entidade Contábil (1 OR 1=1) não é Válido!"},
+        {"unidade sem código do tribunal",
+         [](GeracaoTest& t) {
+             t.sessao->executa("INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME) VALUES ('2', '02', '01', '20201', 'SAUDE')");
+             t.sessao->commit();
+         },
+         "2011", "O Relacionamento de Undiades Orçamentárias Não Está Completo!\r"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        c.prepara(*this);
+        const ResultadoGeracao r = executa({arquivo(1, "A.txt", umaLinha("A"))}, c.mexer);
+        EXPECT_EQ(r.fim, FimGeracao::Recusada);
+        ASSERT_EQ(mensagens.size(), 1u);
+        EXPECT_TRUE(mensagens[0].texto.startsWith(c.inicioMensagem)) << mensagens[0].texto.toStdString();
+        EXPECT_TRUE(QDir(saida.path()).isEmpty());
+        mensagens.clear();
+    }
+}
+
+TEST_F(GeracaoTest, PaymentsNotSplitOverCommitmentsStopTheRun)
+{
+    sessao->executa("INSERT INTO ORDPAG (ORDPG, COMP, DTPAG) VALUES (1, 'S', '15.03.2011')");
+    sessao->commit();
+    const ResultadoGeracao r = executa({arquivo(1, "A.txt", umaLinha("A"))});
+    EXPECT_EQ(r.fim, FimGeracao::Recusada);
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0].titulo, QStringLiteral("Lançamento interrompido!!!"));
+    EXPECT_TRUE(mensagens[0].texto.startsWith("Foram encontrados alguns pagamentos sem especificação do empenho!\r"));
+
+    // A payment of another month does not count.
+    mensagens.clear();
+    form.mes = QStringLiteral("04");
+    EXPECT_NE(executa({arquivo(1, "A.txt", umaLinha("A"))}).fim, FimGeracao::Recusada);
+}
+
+TEST_F(GeracaoTest, FramesEveryFileWithStatusRowsPrefixAndErrorLog)
+{
+    auto comErro = [](Arquivo& a) {
+        db::Consulta q = a.prepara(QStringLiteral("SELECT 'x' AS V FROM RDB$DATABASE UNION ALL SELECT 'y' FROM RDB$DATABASE"));
+        q.abre();
+        while (a.proxima(q)) {
+            // The same TIPO and ID in another case: logged once, the first message wins.
+            a.erro("Tipo A", "id1", "primeiro", "corrija");
+            a.erro("TIPO A", "ID1", "segundo", "outra");
+            a.escreve({QStringLiteral("12"), QStringLiteral("Ação\nnova")});
+        }
+    };
+    auto semLinhas = [](Arquivo& a) {
+        db::Consulta q = a.prepara(QStringLiteral("SELECT 1 FROM RDB$DATABASE WHERE 1 = 0"));
+        q.abre();
+        while (a.proxima(q)) {
+        }
+    };
+    const ResultadoGeracao r = executa({arquivo(1, "Um.txt", umaLinha("um")), arquivo(2, "Dois.txt", comErro),
+                                        arquivo(3, "Tres.txt", semLinhas)});
+
+    EXPECT_EQ(r.fim, FimGeracao::ComErros);
+    ASSERT_FALSE(mensagens.empty());
+    EXPECT_EQ(mensagens.back().texto, QStringLiteral("Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!"));
+
+    ASSERT_EQ(r.status.size(), 3u);
+    EXPECT_EQ(observador.novas, 3);
+    EXPECT_EQ(r.status[0].arquivo, QStringLiteral("201001032011Um.txt"));
+    EXPECT_EQ(r.status[0].icone, 1);
+    EXPECT_EQ(r.status[0].linhas, 1);
+    EXPECT_EQ(r.status[0].tamanho, QStringLiteral("0,01 Kb"));
+    EXPECT_EQ(r.status[1].icone, 0);
+    EXPECT_EQ(r.status[1].linhas, 2);
+    EXPECT_EQ(r.status[2].icone, 3);
+    EXPECT_EQ(r.status[2].linhas, -1);
+
+    EXPECT_EQ(conteudo("201001032011Um.txt"), QByteArray("0007UM    \r\n"));
+    // A line feed inside a text never splits a court line.
+    EXPECT_EQ(conteudo("201001032011Dois.txt"), QByteArray("0012ACAONO\r\n0012ACAONO\r\n"));
+    EXPECT_EQ(conteudo("201001032011Tres.txt"), QByteArray());
+
+    const LogErros log = LogErros::carrega(QDir(inst->pasta()).filePath("LOG_ERROS.XML"));
+    ASSERT_EQ(log.registros().size(), 1u);
+    EXPECT_EQ(log.registros()[0].seq, 2);
+    EXPECT_EQ(log.registros()[0].erro, QStringLiteral("primeiro"));
+
+    // The window's values are kept for the next run.
+    EXPECT_EQ(leParametro("UNIDADE"), QStringLiteral("201001"));
+    EXPECT_EQ(leParametro("TIPO"), QStringLiteral("2 - Decreto"));
+    EXPECT_EQ(leParametro("CAMINHO"), form.edCaminho);
+}
+
+TEST_F(GeracaoTest, WholeTableOnAnEmptyMonthWritesFortyFourEmptyFiles)
+{
+    // March as the window sets it: the opening files off (the opening balance's cash sum
+    // always returns a row, even on an empty database).
+    escolheMes(form, QStringLiteral("03"));
+    const ResultadoGeracao r = executa();
+    EXPECT_EQ(r.fim, FimGeracao::NadaExportado);
+    EXPECT_EQ(mensagens.back().texto, QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
+    ASSERT_EQ(r.status.size(), 44u);
+    for (const LinhaStatus& l : r.status) {
+        EXPECT_EQ(l.icone, 3) << l.arquivo.toStdString() << " " << l.codigo.toStdString();
+        EXPECT_EQ(QFileInfo(form.edCaminho + l.arquivo).size(), 0) << l.arquivo.toStdString();
+    }
+    EXPECT_EQ(r.status[17].arquivo, QStringLiteral("201001032011Pagamentos.txt"));
+}
+
+TEST_F(GeracaoTest, StopIsHonouredAtTheNextFileBoundary)
+{
+    observador.pararDepoisDe = 2;
+    const ResultadoGeracao r = executa({arquivo(1, "Um.txt", umaLinha("um")), arquivo(2, "Dois.txt", umaLinha("dois")),
+                                        arquivo(3, "Tres.txt", umaLinha("tres"))});
+    EXPECT_EQ(r.fim, FimGeracao::Cancelada);
+    EXPECT_EQ(mensagens.back().texto, QStringLiteral("Operação Cancelada!!"));
+    EXPECT_EQ(observador.novas, 2);  // no row for the third file
+    EXPECT_EQ(conteudo("201001032011Dois.txt"), QByteArray("0007DOIS  \r\n"));
+    EXPECT_FALSE(QFile::exists(form.edCaminho + "201001032011Tres.txt"));
+}
+
+TEST_F(GeracaoTest, AbandonShowsTheMessageKeepsEarlierFilesAndLeavesNoHalfFile)
+{
+    auto abandona = [](Arquivo& a) {
+        a.escreve({QStringLiteral("1"), QStringLiteral("parcial")});
+        throw AbandonoGeracao(QStringLiteral("Relacionamento incompleto"));
+    };
+    const ResultadoGeracao r = executa({arquivo(1, "Um.txt", umaLinha("um")), arquivo(2, "Dois.txt", abandona),
+                                        arquivo(3, "Tres.txt", umaLinha("tres"))});
+    EXPECT_EQ(r.fim, FimGeracao::Abandonada);
+    EXPECT_EQ(mensagens.back().texto, QStringLiteral("Relacionamento incompleto"));
+    EXPECT_EQ(conteudo("201001032011Um.txt"), QByteArray("0007UM    \r\n"));
+    EXPECT_FALSE(QFile::exists(form.edCaminho + "201001032011Dois.txt"));
+    EXPECT_FALSE(QFile::exists(form.edCaminho + "201001032011Tres.txt"));
+    EXPECT_TRUE(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden).size() == 1);
+}
+
+TEST_F(GeracaoTest, MissingOutputFolderFailsNamingTheFile)
+{
+    form.edCaminho = saida.path() + QStringLiteral("/nao-existe/");
+    const ResultadoGeracao r = executa({arquivo(1, "Um.txt", umaLinha("um"))});
+    EXPECT_EQ(r.fim, FimGeracao::Falha);
+    EXPECT_TRUE(r.mensagem.contains("201001032011Um.txt")) << r.mensagem.toStdString();
+}
+
+TEST_F(GeracaoTest, FolderWithoutTrailingSeparatorPrefixesTheNames)
+{
+    QDir(saida.path()).mkdir("SAGRES");
+    form.edCaminho = saida.path() + QStringLiteral("/SAGRES");
+    executa({arquivo(1, "Um.txt", umaLinha("um"))});
+    EXPECT_TRUE(QFile::exists(saida.path() + "/SAGRES201001032011Um.txt"));
+}
+
+TEST_F(GeracaoTest, JanuaryCountsEveryRegistrationRecordAsInsertedOnTheFirstDay)
+{
+    sessao->executa("INSERT INTO DESCON (CONTA, BANCO, BALCO, DT_INSERIR) VALUES ('12345', '001', '311201', '20.06.2011')");
+    sessao->commit();
+    form.mes = QStringLiteral("01");
+    executa({arquivo(1, "Um.txt", umaLinha("um"))});
+    db::Consulta q = sessao->prepara("SELECT DT_INSERIR FROM DESCON");
+    q.abre();
+    ASSERT_TRUE(q.proxima());
+    EXPECT_EQ(q.campo("DT_INSERIR").data(), QDate(2011, 1, 1));
+}
+
+}  // namespace
+}  // namespace virer::exporta
