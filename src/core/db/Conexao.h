@@ -45,6 +45,10 @@ public:
     // Releases every statement, rolls back and detaches; never throws.
     void fecha() noexcept;
 
+    // The session's listener (Sessao::defineEscuta) and the numbers that name its statements.
+    EscutaSessao* escuta = nullptr;
+    quint64 proximoComando = 0;
+
     void registra(UsuarioConexao* u) { usuarios_.push_back(u); }
     void desregistra(UsuarioConexao* u) noexcept;
 

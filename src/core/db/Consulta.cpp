@@ -59,6 +59,8 @@ struct Consulta::Impl final : detail::UsuarioConexao {
         fechaCursor();
         soltaComando();
         conexao->desregistra(this);
+        if (escuta)
+            escuta->liberado(numero);
     }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
@@ -77,6 +79,8 @@ struct Consulta::Impl final : detail::UsuarioConexao {
     bool linhaPendente = false;    // EXECUTE PROCEDURE: the one row waits for proxima()
     bool cursorPerdido = false;    // the transaction ended under an open cursor
     bool semConexao = false;
+    quint64 numero = 0;             // names the statement to the session's listener
+    EscutaSessao* escuta = nullptr; // the listener when the statement was prepared
 
     detail::Status& st() { return conexao->status(); }
 
@@ -164,6 +168,10 @@ void Consulta::Impl::prepara(const QString& sql)
     }
     linha.assign(saida->getMessageLength(st()()), 0);
     st().verifica();
+    numero = ++conexao->proximoComando;
+    escuta = conexao->escuta;
+    if (escuta)
+        escuta->preparado(numero, sql);
 }
 
 void Consulta::Impl::leBlobs()
@@ -262,12 +270,16 @@ void Consulta::abre()
         // EXECUTE PROCEDURE with outputs: one row, handed out by the first proxima().
         d.executaSemCursor(true);
         d.linhaPendente = true;
+        if (d.escuta)
+            d.escuta->executado(d.numero, d.parametros.valores(), true);
         return;
     }
     ITransaction* tra = d.conexao->transacao();
     const auto msg = d.parametros.monta(*d.conexao, tra);
     d.cursor.reset(d.comando->openCursor(d.st()(), tra, msg.metadados, msg.dados, d.saida.get(), 0));
     d.st().verifica();
+    if (d.escuta)
+        d.escuta->executado(d.numero, d.parametros.valores(), true);
 }
 
 bool Consulta::proxima()
@@ -277,6 +289,8 @@ bool Consulta::proxima()
         d.linhaPendente = false;
         d.temLinha = true;
         d.leBlobs();
+        if (d.escuta)
+            d.escuta->buscado(d.numero, true);
         return true;
     }
     if (!d.cursor) {
@@ -291,11 +305,15 @@ bool Consulta::proxima()
     if (r == IStatus::RESULT_OK) {
         d.temLinha = true;
         d.leBlobs();
+        if (d.escuta)
+            d.escuta->buscado(d.numero, true);
         return true;
     }
     d.temLinha = false;
     if (r == IStatus::RESULT_NO_DATA) {
         d.fechaCursor();
+        if (d.escuta)
+            d.escuta->buscado(d.numero, false);
         return false;
     }
     ErroBanco erro = d.st().erro();
@@ -321,9 +339,13 @@ int Consulta::executa()
     switch (d.tipoComando) {
     case isc_info_sql_stmt_commit:
         d.conexao->commit();
+        if (d.conexao->escuta)
+            d.conexao->escuta->fimTransacao(true);
         return 0;
     case isc_info_sql_stmt_rollback:
         d.conexao->rollback();
+        if (d.conexao->escuta)
+            d.conexao->escuta->fimTransacao(false);
         return 0;
     case isc_info_sql_stmt_start_trans:
         throw ErroBanco(QStringLiteral("SET TRANSACTION não é usado: a sessão inicia as transações."));
@@ -337,6 +359,8 @@ int Consulta::executa()
         d.temLinha = true;
         d.leBlobs();
     }
+    if (d.escuta)
+        d.escuta->executado(d.numero, d.parametros.valores(), false);
     return afetadas;
 }
 

@@ -18,6 +18,7 @@ public:
     void inicia(Ref<Firebird::IMessageMetadata> declarados, Status& status);
 
     int quantos() const { return static_cast<int>(valores_.size()); }
+    const std::vector<QVariant>& valores() const { return valores_; }
     void define(int indice, const QVariant& valor);
     void limpa();
 

@@ -86,16 +86,25 @@ void Sessao::executaScript(const QString& script)
 void Sessao::commit()
 {
     impl_->conexao->commit();
+    if (impl_->conexao->escuta)
+        impl_->conexao->escuta->fimTransacao(true);
 }
 
 void Sessao::rollback()
 {
     impl_->conexao->rollback();
+    if (impl_->conexao->escuta)
+        impl_->conexao->escuta->fimTransacao(false);
 }
 
 bool Sessao::emTransacao() const
 {
     return impl_->conexao->emTransacao();
+}
+
+void Sessao::defineEscuta(EscutaSessao* escuta)
+{
+    impl_->conexao->escuta = escuta;
 }
 
 const OpcoesConexao& Sessao::opcoes() const

@@ -1,0 +1,238 @@
+#include "app/bench/Bancada.h"
+
+#include "core/Configuracao.h"
+#include "core/Mensagens.h"
+#include "core/db/Gravacao.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <chrono>
+#include <stdexcept>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace virer::bancada {
+
+using namespace virer::exporta;
+using Relogio = std::chrono::steady_clock;
+
+namespace {
+
+qint64 nanos(Relogio::time_point desde)
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Relogio::now() - desde).count();
+}
+
+// Times each file of a run from its "being filled" row to its final row (the file closed and
+// renamed into place); with a recording, marks the file's stretch of database work.
+class Cronometro : public ObservadorGeracao {
+public:
+    Cronometro(std::vector<MedidaArquivo>& arquivos, db::GravacaoSessao* gravacao)
+        : arquivos_(arquivos), gravacao_(gravacao)
+    {
+    }
+
+    void statusAtualizado(const LinhaStatus& linha, bool nova) override
+    {
+        if (nova) {
+            if (indice_ >= arquivos_.size() || !linha.arquivo.endsWith(arquivos_[indice_].nome))
+                throw std::runtime_error("the run's files came out of the table's order: "
+                                         + linha.arquivo.toStdString());
+            if (gravacao_)
+                gravacao_->marca(arquivos_[indice_].numero);
+            inicio_ = Relogio::now();
+            return;
+        }
+        MedidaArquivo& a = arquivos_[indice_++];
+        a.execucaoNs += nanos(inicio_);
+        a.linhasEscritas = std::max<qint64>(linha.linhas, 0);
+        if (gravacao_)
+            gravacao_->marca(0);
+    }
+
+private:
+    std::vector<MedidaArquivo>& arquivos_;
+    db::GravacaoSessao* gravacao_;
+    size_t indice_ = 0;
+    Relogio::time_point inicio_;
+};
+
+// An empty scratch folder, with the separator the run's paths expect.
+QString pastaVazia(const QString& base, const QString& nome)
+{
+    QDir d(base);
+    if (d.exists(nome) && !QDir(d.filePath(nome)).removeRecursively())
+        throw std::runtime_error("cannot empty the scratch folder " + d.filePath(nome).toStdString());
+    if (!d.mkpath(nome))
+        throw std::runtime_error("cannot create the scratch folder " + d.filePath(nome).toStdString());
+    return d.filePath(nome) + QLatin1Char('/');
+}
+
+bool terminouNormalmente(FimGeracao f)
+{
+    return f == FimGeracao::Sucesso || f == FimGeracao::ComErros || f == FimGeracao::NadaExportado;
+}
+
+void confereFim(const ResultadoGeracao& r, int mes)
+{
+    if (!terminouNormalmente(r.fim))
+        throw std::runtime_error(QStringLiteral("the run of month %1 did not end normally: %2")
+                                     .arg(mes)
+                                     .arg(r.mensagem)
+                                     .toStdString());
+}
+
+void devolveMemoria()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
+qint64 picoMemoriaKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:"))
+            return linha.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+bool zeraPicoMemoria()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    return f.write("5") == 1;
+}
+
+Bancada::Bancada(OpcoesBancada opcoes) : opcoes_(std::move(opcoes))
+{
+    definePastaInstalacao(opcoes_.instalacao);
+    const ConfigZorv cfg = ConfigZorv::le();
+    const QString pasta = PegaDiretorio(QStringLiteral("B"), cfg);
+    conexao_.servidor = cfg.servidor;
+    conexao_.caminho = pasta + QStringLiteral("ZORV") + cfg.ano + QStringLiteral(".FDB");
+    if (!cfg.servidor.isEmpty() && conexao_.caminho.startsWith(cfg.servidor + QLatin1Char(':')))
+        conexao_.caminho = conexao_.caminho.mid(cfg.servidor.size() + 1);
+    conexao_.usuario = cfg.usuario;
+    conexao_.senha = cfg.senha;
+    conexao_.papel = cfg.papel;
+    conexao_.bibliotecaCliente = cfg.dll;
+    sessao_ = std::make_unique<db::Sessao>(conexao_);
+
+    db::Consulta q = sessao_->prepara(QStringLiteral("SELECT MEXER, SECN FROM CADCLI"));
+    q.abre();
+    if (q.proxima()) {
+        mexer_ = q.campo(QStringLiteral("MEXER")).texto().trimmed();
+        secn_ = q.campo(QStringLiteral("SECN")).texto().trimmed();
+    }
+    q.fecha();
+    db::Consulta e = sessao_->prepara(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"));
+    e.abre();
+    if (e.proxima())
+        empresa_ = e.campo(0).texto().trimmed();
+    e.fecha();
+    sessao_->commit();
+    QDir().mkpath(opcoes_.saida);
+}
+
+Bancada::~Bancada() = default;
+
+// What `virer-cli gerar --mes MM --saida DIR` sends: the month's defaults, consolidated.
+FormularioGeracao Bancada::formulario(int mes, const QString& pasta) const
+{
+    FormularioGeracao f = formularioAoMostrar(secn_);
+    escolheMes(f, QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0')));
+    f.edCaminho = pasta;
+    f.edEmpresa = empresa_;
+    f.chConsolidado = true;
+    return f;
+}
+
+qint64 Bancada::execucaoMedida(int mes, const QString& pasta, MedidaMes& m, ResultadoGeracao& r)
+{
+    Cronometro cronometro(m.arquivos, nullptr);
+    Geracao geracao(*sessao_, mexer_, opcoes_.instalacao, cronometro);
+    CanalTemporario silencio([](const Mensagem& msg) { return msg.pergunta ? Resposta::Sim : Resposta::Ok; });
+    const FormularioGeracao f = formulario(mes, pasta);
+    const Relogio::time_point inicio = Relogio::now();
+    r = geracao.executa(f);
+    const qint64 ns = nanos(inicio);
+    confereFim(r, mes);
+    return ns;
+}
+
+MedidaMes Bancada::mede(int mes)
+{
+    MedidaMes m;
+    m.mes = mes;
+    std::vector<int> indice(100, -1);
+    for (const DefinicaoArquivo& def : tabelaArquivos()) {
+        indice[static_cast<size_t>(def.numero)] = static_cast<int>(m.arquivos.size());
+        m.arquivos.push_back(MedidaArquivo{def.numero, def.nome});
+    }
+    CanalTemporario silencio([](const Mensagem& msg) { return msg.pergunta ? Resposta::Sim : Resposta::Ok; });
+
+    if (opcoes_.piso) {
+        // The recording run: untimed, it only tells which statements the run sends.
+        auto gravacao = std::make_unique<db::GravacaoSessao>();
+        std::vector<MedidaArquivo> descarte = m.arquivos;
+        {
+            Cronometro cronometro(descarte, gravacao.get());
+            Geracao geracao(*sessao_, mexer_, opcoes_.instalacao, cronometro);
+            sessao_->defineEscuta(gravacao.get());
+            ResultadoGeracao r;
+            try {
+                r = geracao.executa(formulario(mes, pastaVazia(opcoes_.saida, QStringLiteral("gravacao"))));
+            } catch (...) {
+                sessao_->defineEscuta(nullptr);
+                throw;
+            }
+            sessao_->defineEscuta(nullptr);
+            confereFim(r, mes);
+        }
+        for (const db::GravacaoSessao::Trecho& t : gravacao->trechos()) {
+            if (t.trecho <= 0)
+                continue;
+            MedidaArquivo& a = m.arquivos[static_cast<size_t>(indice[static_cast<size_t>(t.trecho)])];
+            a.linhasLidas += t.linhas;
+            a.preparos += t.preparos;
+            a.execucoes += t.execucoes;
+        }
+        for (const db::GravacaoSessao::Repeticao& rep : gravacao->repetidos())
+            m.repetidos << QStringLiteral("file %1: %2x %3").arg(rep.trecho).arg(rep.vezes).arg(rep.sql.simplified().left(160));
+
+        // The floor, on an attachment of its own.
+        {
+            db::Sessao piso(conexao_);
+            for (const db::TempoTrecho& t : db::reproduz(piso, *gravacao)) {
+                m.pisoNs += t.nanossegundos;
+                if (t.trecho > 0)
+                    m.arquivos[static_cast<size_t>(indice[static_cast<size_t>(t.trecho)])].pisoNs += t.nanossegundos;
+                else
+                    m.moldeNs += t.nanossegundos;
+            }
+        }
+        gravacao.reset();
+        pastaVazia(opcoes_.saida, QStringLiteral("gravacao"));
+    }
+
+    // The run itself, its peak memory measured from here.
+    devolveMemoria();
+    m.picoDoMes = zeraPicoMemoria();
+    ResultadoGeracao sequencial;
+    m.execucaoNs = execucaoMedida(mes, pastaVazia(opcoes_.saida, QStringLiteral("execucao")), m, sequencial);
+    m.picoKb = picoMemoriaKb();
+    pastaVazia(opcoes_.saida, QStringLiteral("execucao"));
+    return m;
+}
+
+}  // namespace virer::bancada

@@ -1,0 +1,324 @@
+// virer-bench: the speed benchmark of a year's generation (scripts/bench drives it).
+
+#include "app/bench/Bancada.h"
+
+#include "core/Configuracao.h"
+#include "core/db/Sessao.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+#include <exception>
+#include <map>
+
+namespace {
+
+using namespace virer::bancada;
+
+const char* const kAjuda =
+    "Usage: virer-bench --instalacao DIR [--saida DIR] [--meses 1-12] [--referencia DIR]\n"
+    "                   [--paralelo] [--memoria]\n"
+    "\n"
+    "For each month, in this one process: the run itself into a scratch folder, timed file by\n"
+    "file with its peak resident memory; and its floor, the same statements with the same\n"
+    "parameters replayed on another attachment, every row fetched and every column read, with\n"
+    "no formatting and no writing. Prints a table per file, the months, the totals and a last\n"
+    "line \"ratio R, peak MiB M\".\n"
+    "\n"
+    "  --instalacao DIR   the installation to measure (zorv.ini), e.g. the demo at escala 100\n"
+    "  --saida DIR        scratch folder for the files (default: DIR/bench-saida)\n"
+    "  --meses LIST       months, e.g. 1-12 (default), 1,3 or 2-4\n"
+    "  --referencia DIR   a smaller installation whose monthly peak memory is shown beside\n"
+    "                     (measured in a process of its own, runs only)\n"
+    "  --paralelo         also the run over two attachments, compared with the sequential one\n"
+    "  --memoria          runs and peak memory only, no floor\n";
+
+double segundos(qint64 ns)
+{
+    return double(ns) / 1e9;
+}
+
+double mib(qint64 kb)
+{
+    return double(kb) / 1024.0;
+}
+
+QString razao(qint64 execucao, qint64 piso)
+{
+    if (piso <= 0)
+        return QStringLiteral("-");
+    return QString::number(double(execucao) / double(piso), 'f', 2);
+}
+
+bool leMeses(const QString& texto, std::vector<int>& meses)
+{
+    meses.clear();
+    for (const QString& parte : texto.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList limites = parte.split(QLatin1Char('-'));
+        bool ok1 = false, ok2 = true;
+        const int de = limites.value(0).toInt(&ok1);
+        const int ate = limites.size() > 1 ? limites.value(1).toInt(&ok2) : de;
+        if (!ok1 || !ok2 || limites.size() > 2 || de < 1 || ate > 12 || de > ate)
+            return false;
+        for (int m = de; m <= ate; ++m)
+            meses.push_back(m);
+    }
+    std::sort(meses.begin(), meses.end());
+    meses.erase(std::unique(meses.begin(), meses.end()), meses.end());
+    return !meses.empty();
+}
+
+// The reference installation's monthly peaks, from a process of its own so that nothing of
+// this process's work is counted.
+std::map<int, qint64> picosDaReferencia(const QString& referencia, const QString& saida, const QString& meses,
+                                        QTextStream& err)
+{
+    std::map<int, qint64> picos;
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--instalacao"), referencia, QStringLiteral("--saida"), saida, QStringLiteral("--meses"),
+             meses, QStringLiteral("--memoria")});
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        err << "the reference run failed\n";
+        return picos;
+    }
+    static const QRegularExpression re(QStringLiteral("^month-peak (\\d+) (\\d+)$"));
+    for (const QString& linha : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const auto m = re.match(linha.trimmed());
+        if (m.hasMatch())
+            picos[m.captured(1).toInt()] = m.captured(2).toLongLong();
+    }
+    return picos;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList args = app.arguments().mid(1);
+
+    OpcoesBancada o;
+    QString referencia;
+    QString textoMeses = QStringLiteral("1-12");
+    bool soMemoria = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto valor = [&](QString& destino) {
+            if (i + 1 >= args.size())
+                return false;
+            destino = args[++i];
+            return true;
+        };
+        bool ok = true;
+        if (a == QLatin1String("--instalacao"))
+            ok = valor(o.instalacao);
+        else if (a == QLatin1String("--saida"))
+            ok = valor(o.saida);
+        else if (a == QLatin1String("--meses"))
+            ok = valor(textoMeses);
+        else if (a == QLatin1String("--referencia"))
+            ok = valor(referencia);
+        else if (a == QLatin1String("--paralelo"))
+            o.paralelo = true;
+        else if (a == QLatin1String("--memoria"))
+            soMemoria = true;
+        else if (a == QLatin1String("--help")) {
+            out << kAjuda;
+            return 0;
+        } else
+            ok = false;
+        if (!ok) {
+            err << "bad argument: " << a << "\n\n" << kAjuda;
+            return 2;
+        }
+    }
+    if (o.instalacao.isEmpty() || !leMeses(textoMeses, o.meses)) {
+        err << kAjuda;
+        return 2;
+    }
+    o.instalacao = QFileInfo(o.instalacao).absoluteFilePath();
+    if (o.saida.isEmpty())
+        o.saida = QDir(o.instalacao).filePath(QStringLiteral("bench-saida"));
+    o.piso = !soMemoria;
+
+    std::map<int, qint64> picosReferencia;
+    if (!referencia.isEmpty() && !soMemoria) {
+        err << "reference installation " << referencia << ": monthly runs for the peak memory...\n";
+        err.flush();
+        picosReferencia = picosDaReferencia(QFileInfo(referencia).absoluteFilePath(),
+                                            QDir(o.saida).filePath(QStringLiteral("referencia")), textoMeses, err);
+    }
+
+    std::vector<MedidaMes> meses;
+    try {
+        Bancada bancada(o);
+        for (int mes : o.meses) {
+            MedidaMes m = bancada.mede(mes);
+            if (soMemoria) {
+                out << "month-peak " << mes << ' ' << m.picoKb << '\n';
+                out.flush();
+                continue;
+            }
+            err << QStringLiteral("month %1: run %2 s, floor %3 s, ratio %4, peak %5 MiB\n")
+                       .arg(mes, 2, 10, QLatin1Char('0'))
+                       .arg(segundos(m.execucaoNs), 0, 'f', 2)
+                       .arg(segundos(m.pisoNs), 0, 'f', 2)
+                       .arg(razao(m.execucaoNs, m.pisoNs))
+                       .arg(mib(m.picoKb), 0, 'f', 1);
+            err.flush();
+            meses.push_back(std::move(m));
+        }
+    } catch (const virer::db::ErroBanco& e) {
+        err << "database error: " << e.texto() << '\n';
+        return 3;
+    } catch (const virer::ErroConfiguracao& e) {
+        err << e.texto() << '\n';
+        return 3;
+    } catch (const std::exception& e) {
+        err << e.what() << '\n';
+        return 3;
+    }
+    if (soMemoria)
+        return 0;
+
+    // ---- the year, file by file ----
+    std::vector<MedidaArquivo> ano = meses.front().arquivos;
+    for (MedidaArquivo& a : ano)
+        a = MedidaArquivo{a.numero, a.nome};
+    std::vector<double> pior(ano.size(), 0.0);
+    std::vector<int> piorMes(ano.size(), 0);
+    qint64 execucao = 0, piso = 0, molde = 0, moldeExecucao = 0, pico = 0;
+    QStringList repetidos;
+    for (const MedidaMes& m : meses) {
+        execucao += m.execucaoNs;
+        piso += m.pisoNs;
+        molde += m.moldeNs;
+        pico = std::max(pico, m.picoKb);
+        qint64 arquivos = 0;
+        for (size_t i = 0; i < ano.size(); ++i) {
+            const MedidaArquivo& f = m.arquivos[i];
+            MedidaArquivo& a = ano[i];
+            a.linhasLidas += f.linhasLidas;
+            a.linhasEscritas += f.linhasEscritas;
+            a.preparos += f.preparos;
+            a.execucoes += f.execucoes;
+            a.execucaoNs += f.execucaoNs;
+            a.pisoNs += f.pisoNs;
+            arquivos += f.execucaoNs;
+            if (f.pisoNs > 0 && double(f.execucaoNs) / double(f.pisoNs) > pior[i]) {
+                pior[i] = double(f.execucaoNs) / double(f.pisoNs);
+                piorMes[i] = m.mes;
+            }
+        }
+        moldeExecucao += m.execucaoNs - arquivos;
+        for (const QString& r : m.repetidos)
+            repetidos << QStringLiteral("month %1, %2").arg(m.mes).arg(r);
+    }
+
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9  %10\n")
+               .arg(QStringLiteral("file"), -42)
+               .arg(QStringLiteral("rows"), 10)
+               .arg(QStringLiteral("lines"), 9)
+               .arg(QStringLiteral("prep"), 5)
+               .arg(QStringLiteral("exec"), 8)
+               .arg(QStringLiteral("run s"), 9)
+               .arg(QStringLiteral("floor s"), 9)
+               .arg(QStringLiteral("ratio"), 6)
+               .arg(QStringLiteral("worst"), 6)
+               .arg(QStringLiteral("month"));
+    double piorArquivo = 0;
+    for (size_t i = 0; i < ano.size(); ++i) {
+        const MedidaArquivo& a = ano[i];
+        const double r = a.pisoNs > 0 ? double(a.execucaoNs) / double(a.pisoNs) : 0.0;
+        piorArquivo = std::max(piorArquivo, r);
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9  %10\n")
+                   .arg(QStringLiteral("%1 %2").arg(a.numero, 2).arg(a.nome), -42)
+                   .arg(a.linhasLidas, 10)
+                   .arg(a.linhasEscritas, 9)
+                   .arg(a.preparos, 5)
+                   .arg(a.execucoes, 8)
+                   .arg(segundos(a.execucaoNs), 9, 'f', 3)
+                   .arg(segundos(a.pisoNs), 9, 'f', 3)
+                   .arg(razao(a.execucaoNs, a.pisoNs), 6)
+                   .arg(pior[i] > 0 ? QString::number(pior[i], 'f', 2) : QStringLiteral("-"), 6)
+                   .arg(piorMes[i] > 0 ? QString::number(piorMes[i]) : QString());
+    }
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+               .arg(QStringLiteral("   run frame (preconditions, between files)"), -42)
+               .arg(QString(), 10)
+               .arg(QString(), 9)
+               .arg(QString(), 5)
+               .arg(QString(), 8)
+               .arg(segundos(moldeExecucao), 9, 'f', 3)
+               .arg(segundos(molde), 9, 'f', 3)
+               .arg(razao(moldeExecucao, molde), 6);
+    qint64 lidas = 0, escritas = 0, preparos = 0, execucoes = 0;
+    for (const MedidaArquivo& a : ano) {
+        lidas += a.linhasLidas;
+        escritas += a.linhasEscritas;
+        preparos += a.preparos;
+        execucoes += a.execucoes;
+    }
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n\n")
+               .arg(QStringLiteral("total"), -42)
+               .arg(lidas, 10)
+               .arg(escritas, 9)
+               .arg(preparos, 5)
+               .arg(execucoes, 8)
+               .arg(segundos(execucao), 9, 'f', 3)
+               .arg(segundos(piso), 9, 'f', 3)
+               .arg(razao(execucao, piso), 6);
+
+    // ---- the months ----
+    const bool comReferencia = !picosReferencia.empty();
+    out << QStringLiteral("%1 %2 %3 %4 %5%6\n")
+               .arg(QStringLiteral("month"), -6)
+               .arg(QStringLiteral("run s"), 9)
+               .arg(QStringLiteral("floor s"), 9)
+               .arg(QStringLiteral("ratio"), 6)
+               .arg(QStringLiteral("peak MiB"), 9)
+               .arg(comReferencia ? QStringLiteral("  reference peak MiB") : QString());
+    bool picoPorMes = true;
+    for (const MedidaMes& m : meses) {
+        picoPorMes = picoPorMes && m.picoDoMes;
+        const auto ref = picosReferencia.find(m.mes);
+        out << QStringLiteral("%1 %2 %3 %4 %5%6\n")
+                   .arg(QStringLiteral("%1").arg(m.mes, 2, 10, QLatin1Char('0')), -6)
+                   .arg(segundos(m.execucaoNs), 9, 'f', 2)
+                   .arg(segundos(m.pisoNs), 9, 'f', 2)
+                   .arg(razao(m.execucaoNs, m.pisoNs), 6)
+                   .arg(mib(m.picoKb), 9, 'f', 1)
+                   .arg(ref != picosReferencia.end() ? QStringLiteral("  %1").arg(mib(ref->second), 19, 'f', 1)
+                                                     : QString());
+    }
+    qint64 picoReferencia = 0;
+    for (const auto& [mes, kb] : picosReferencia)
+        picoReferencia = std::max(picoReferencia, kb);
+    out << '\n';
+    out << QStringLiteral("files above 1.5 times their floor over the year: %1 (worst %2)\n")
+               .arg(std::count_if(ano.begin(), ano.end(),
+                                  [](const MedidaArquivo& a) {
+                                      return a.pisoNs > 0 && double(a.execucaoNs) > 1.5 * double(a.pisoNs);
+                                  }))
+               .arg(piorArquivo, 0, 'f', 2);
+    out << QStringLiteral("statements prepared more than once inside a file: %1\n").arg(repetidos.size());
+    for (const QString& r : repetidos)
+        out << "  " << r << '\n';
+    if (!picoPorMes)
+        out << "peak memory: this system cannot reset it per run; the figure is the process's peak\n";
+    if (comReferencia)
+        out << QStringLiteral("peak MiB of a monthly run: %1 here, %2 at the reference installation\n")
+                   .arg(mib(pico), 0, 'f', 1)
+                   .arg(mib(picoReferencia), 0, 'f', 1);
+    out << QStringLiteral("ratio %1, peak MiB %2\n").arg(razao(execucao, piso)).arg(mib(pico), 0, 'f', 1);
+    return 0;
+}
