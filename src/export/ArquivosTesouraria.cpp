@@ -118,29 +118,28 @@ void geraSaldoInicial(Arquivo& a)
         return;
     }
     const QString empresa = ctx.filtroEmpresa(QStringLiteral("A"));
-    // One row per bank account, then one row with the sum of every cash account.
+    // One row per bank account, then one row with the sum of every cash account. A sum over no
+    // account is no row at all: nothing to send is no information, not a file generated.
     db::Consulta q = a.prepara(
         QStringLiteral("SELECT A.CONTA, SUM(A.SALDOINICIAL) AS SALDOINICIAL FROM DESCON A"
                        " WHERE A.DTLAN <= ?"
                        " AND A.BALCO NOT LIKE '3111%'")
         + empresa
         + QStringLiteral(" GROUP BY A.CONTA"
+                         " HAVING SUM(A.SALDOINICIAL) IS NOT NULL"
                          " UNION ALL"
                          " SELECT CAST('000000000000' AS VARCHAR(12)), SUM(A.SALDOINICIAL) AS SALDOINICIAL FROM DESCON A"
                          " WHERE A.DTLAN <= ?"
                          " AND A.BALCO LIKE '3111%'")
-        + empresa);
+        + empresa
+        + QStringLiteral(" HAVING SUM(A.SALDOINICIAL) IS NOT NULL"));
     q.define(0, ctx.fim);
     q.define(1, ctx.fim);
     q.abre();
     const int cConta = coluna(q, QStringLiteral("CONTA"));
     const int cSaldo = coluna(q, QStringLiteral("SALDOINICIAL"));
-    while (a.proxima(q)) {
-        const db::Valor saldo = q.campo(cSaldo);
-        if (saldo.nulo())  // no account behind the sum
-            continue;
-        a.escreve({ctx.unidadeGestora, q.campo(cConta).texto(), saldo.decimal(), ctx.unidadeGestora});
-    }
+    while (a.proxima(q))
+        a.escreve({ctx.unidadeGestora, q.campo(cConta).texto(), q.campo(cSaldo).decimal(), ctx.unidadeGestora});
 }
 
 // ---- 32 SaldoMensal.txt ----

@@ -234,7 +234,7 @@ COMMIT;
 const char* const kArquivos[] = {"ConciliacaoBancaria.txt", "SaldoInicial.txt", "SaldoMensal.txt",
                                  "DiarioFinanceiro.txt", "LancamentoContabil.txt"};
 
-enum class Caso { Janeiro, MarcoConsolidado, MarcoEmpresa1, MarcoEmpresa3 };
+enum class Caso { Janeiro, MarcoConsolidado, MarcoEmpresa1, MarcoEmpresa3, MarcoEmpresa9 };
 
 struct Execucao {
     exporta::ResultadoGeracao resultado;
@@ -307,6 +307,7 @@ Fixture& fixture()
         f->execucoes[Caso::MarcoConsolidado] = executa(*f, QStringLiteral("03"), 0, true, QStringLiteral("mar"));
         f->execucoes[Caso::MarcoEmpresa1] = executa(*f, QStringLiteral("03"), 1, false, QStringLiteral("mar1"));
         f->execucoes[Caso::MarcoEmpresa3] = executa(*f, QStringLiteral("03"), 3, true, QStringLiteral("mar3"));
+        f->execucoes[Caso::MarcoEmpresa9] = executa(*f, QStringLiteral("03"), 9, false, QStringLiteral("mar9"));
         return f;
     }();
     return *fx;
@@ -319,7 +320,7 @@ const Execucao& execucao(Caso caso)
 
 QString esperado(Caso caso, const char* nome)
 {
-    static const char* const pastas[] = {"janeiro", "marco_consolidado", "marco_empresa1", "marco_empresa3"};
+    static const char* const pastas[] = {"janeiro", "marco_consolidado", "marco_empresa1", "marco_empresa3", ""};
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/tesouraria/")
            + QLatin1String(pastas[static_cast<int>(caso)]) + QLatin1Char('/') + QLatin1String(nome);
 }
@@ -443,6 +444,19 @@ TEST(Tesouraria, StatusDosArquivos)
     for (const char* nome : {"ConciliacaoBancaria.txt", "SaldoInicial.txt", "DiarioFinanceiro.txt",
                              "LancamentoContabil.txt"})
         EXPECT_EQ(e3.status(nome), QStringLiteral("3")) << nome;
+}
+
+// An entity without accounts or entries: the opening balance's sums over nothing are no rows,
+// so every file is empty with "no information" and the run has nothing to export.
+TEST(Tesouraria, EntidadeSemDadosNadaParaExportar)
+{
+    const Execucao& e = execucao(Caso::MarcoEmpresa9);
+    EXPECT_EQ(e.resultado.fim, exporta::FimGeracao::NadaExportado) << e.resultado.mensagem.toStdString();
+    for (const char* nome : kArquivos) {
+        EXPECT_EQ(e.status(nome), QStringLiteral("3")) << nome;
+        EXPECT_EQ(QFileInfo(e.caminho(nome)).size(), 0) << nome;
+        EXPECT_TRUE(QFileInfo::exists(e.caminho(nome))) << nome;
+    }
 }
 
 }  // namespace
