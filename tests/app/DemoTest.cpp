@@ -344,6 +344,22 @@ TEST(DemoGeracao, OAnoInteiroPreencheOs44Arquivos)
             erros.insert(e.tipo.trimmed() + QLatin1Char('/') +
                          (e.id.trimmed().startsWith(QLatin1String("EMPENHO: ")) ? QStringLiteral("EMPENHO") : e.id.trimmed()));
     }
+    // The procurement files from the suite's own tables instead of this module's register.
+    ASSERT_TRUE(ArquivoIni(dir + QStringLiteral("/ARQ2011/TCEPBPARAM.INI"))
+                    .grava(QStringLiteral("PCEPB"), QStringLiteral("LICITACAO"), QStringLiteral("0")));
+    const Execucao suite = executa({QStringLiteral("--instalacao"), dir, QStringLiteral("gerar"), QStringLiteral("--mes"),
+                                    QStringLiteral("03")});
+    EXPECT_TRUE(suite.codigo == 0 || suite.codigo == 1) << suite.saida.toStdString() << suite.erros.toStdString();
+    for (const char* nome : {"Licitacao.txt", "Participantes.txt", "Propostas.txt"})
+        EXPECT_GT(QFileInfo(saida + QStringLiteral("201001032011") + QString::fromLatin1(nome)).size(), 0) << nome;
+    {
+        auto s = abreBase(dir);
+        const qint64 doMes = conta(*s, QStringLiteral("SELECT COUNT(*) FROM CADLIC WHERE DATAE >= '01.03.2011' AND "
+                                                      "DATAE <= '31.03.2011'"));
+        // 171 characters and the line end per procurement.
+        EXPECT_EQ(QFileInfo(saida + QStringLiteral("201001032011Licitacao.txt")).size(), doMes * 173);
+    }
+
     QStringList vazios;
     for (const auto& def : tabela)
         if (!comConteudo.contains(def.nome))

@@ -17,10 +17,12 @@
 //    January);
 //  - the bank account 7771-0 is titled "BB" ("TITULO DA CONTA INVALIDO", January);
 //  - supplier 7, João Batista de Souza, has his CPF without punctuation, 11 characters
-//    ("CPF/CNPJ DO FORNECEDOR INVALIDO" from February on);
-//  - supplier 13 has no name ("NOME DO FORNECEDOR INVALIDO" from March on);
+//    ("CPF/CNPJ DO FORNECEDOR INVALIDO");
+//  - supplier 13 has no name ("NOME DO FORNECEDOR INVALIDO");
 //  - supplier 19, Mercadinho São João, has no CPF/CNPJ ("CPF/CNPJ DO CREDOR INVALIDO" in the
-//    commitments of May, and the supplier check from May on);
+//    commitments, and the supplier check);
+//    the three take part in the purchases like any other supplier, and each has at least one
+//    commitment by May, so the supplier file reports them from then on at the latest;
 //  - the source 005/002 (a federal agreement) has no court code yet, so payments of the
 //    paving project on it are reported ("RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO
 //    PREENCHIDOS").

@@ -68,6 +68,10 @@ void Contexto::contaLinha()
         sessao.commit();
         pendentes_ = 0;
     }
+    if (total_ % 1000000 == 0) {
+        saida << QStringLiteral("  ... %1 linhas\n").arg(total_);
+        saida.flush();
+    }
 }
 
 void Contexto::fimDeArea(const QString& area)

@@ -101,7 +101,9 @@ void Pagador::paga(const PedidoPagamento& p, Aleatorio& a)
         rateio_({ctx_.proximoRateio(), ordem, ++item, p.pkemp, p.nempg, p.numsub, dinheiro(0), QStringLiteral("N"),
                  banco.conta, QStringLiteral("DESCONTO"), dinheiro(d.valor), p.data, p.empresa});
         const int r = ctx_.receitaDe(d.papel, p.empresa);
-        receit_({ctx_.receitas[static_cast<size_t>(r)].ficha, p.data, dinheiro(d.valor), p.pkemp, p.numsub});
+        // Older entries of a whole liquidation carry no sub-number.
+        const QVariant numsub = p.numsub == 0 && a.chance(300) ? QVariant() : QVariant(p.numsub);
+        receit_({ctx_.receitas[static_cast<size_t>(r)].ficha, p.data, dinheiro(d.valor), p.pkemp, numsub});
         if (ctx_.receitas[static_cast<size_t>(r)].extra)
             ctx_.retido[Contexto::chaveRetido(d.papel, p.empresa, p.data.month())] += d.valor;
     }
