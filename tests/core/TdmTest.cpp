@@ -64,6 +64,10 @@ TEST(Tdm, ConectaNaBaseDoAnoNoPrimeiroUso)
     Sessao& s = dm->Conexao();
     EXPECT_TRUE(dm->conectado());
     EXPECT_EQ(QDir::cleanPath(s.opcoes().caminho), QDir::cleanPath(inst.caminhoBase()));
+    // The fixture's folders are where the installation file says they are.
+    const ConfigZorv config = ConfigZorv::le(inst.zorvIni());
+    EXPECT_EQ(QDir::cleanPath(virer::PegaDiretorio("D", config)), QDir::cleanPath(inst.pastaAno()));
+    EXPECT_EQ(QDir::cleanPath(virer::PegaDiretorio("TD", config)), QDir::cleanPath(inst.pastaTabelas()));
     // The role the suite passes is the literal "RoleName", granted or not.
     EXPECT_EQ(s.opcoes().papel, "RoleName");
     EXPECT_EQ(conta(s, "SELECT COUNT(*) FROM TABEMPRESA"), 3);

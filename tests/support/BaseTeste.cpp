@@ -105,6 +105,7 @@ InstalacaoTeste::InstalacaoTeste(int ano, const QString& scriptExtra) : ano_(ano
         throw std::runtime_error("cannot create a temporary folder");
     abrePastaAoServidor(pasta_.path(), alvo_);
     QDir(pasta_.path()).mkdir(QStringLiteral("ARQ%1").arg(ano));
+    QDir(pasta_.path()).mkdir(QStringLiteral("TABDEF"));
     abrePastaAoServidor(pastaAno(), alvo_);
     {
         auto sessao = db::Sessao::criaBase(opcoes());
@@ -135,6 +136,11 @@ QString InstalacaoTeste::pastaAno() const
 QString InstalacaoTeste::caminhoBase() const
 {
     return pastaAno() + QStringLiteral("/ZORV%1.FDB").arg(ano_);
+}
+
+QString InstalacaoTeste::pastaTabelas() const
+{
+    return pasta() + QStringLiteral("/TABDEF");
 }
 
 db::OpcoesConexao InstalacaoTeste::opcoes() const

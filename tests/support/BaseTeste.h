@@ -59,8 +59,10 @@ private:
 
 // A minimal installation of the suite for one exercise year: a folder with "zorv.ini",
 // the data folder ARQ<ano> and the year's database ZORV<ano>.FDB built from db/schema.sql
-// (plus `scriptExtra`, e.g. rows of CADCLI). Local installation with the embedded engine,
-// or a client-server one when the real server is the test target.
+// (plus `scriptExtra`, e.g. rows of CADCLI), and the empty shared tables folder TABDEF.
+// Local installation with the embedded engine, or a client-server one (SO_Servidor LINUX)
+// when the real server is the test target. The database is owned by the account in
+// zorv.ini, so a data module (Tdm) over ConfigZorv::le(zorvIni()) connects to it.
 class InstalacaoTeste {
 public:
     explicit InstalacaoTeste(int ano = 2011, const QString& scriptExtra = {});
@@ -73,6 +75,7 @@ public:
     QString zorvIni() const;     // pasta() + "/zorv.ini"
     QString pastaAno() const;    // pasta() + "/ARQ<ano>"
     QString caminhoBase() const; // pastaAno() + "/ZORV<ano>.FDB"
+    QString pastaTabelas() const; // pasta() + "/TABDEF": the shared tables folder ("TD")
     // Options of a session on the year's database.
     db::OpcoesConexao opcoes() const;
     // Rewrites zorv.ini: the standard keys with `alteracoes` applied (a key given replaces
