@@ -2,6 +2,7 @@
 
 #include "core/Configuracao.h"
 #include "core/Mensagens.h"
+#include "core/Tdm.h"
 #include "core/db/Sessao.h"
 #include "export/Conferencia.h"
 #include "export/Geracao.h"
@@ -115,22 +116,6 @@ public:
     }
 };
 
-std::unique_ptr<db::Sessao> abreSessao()
-{
-    const ConfigZorv cfg = ConfigZorv::le();
-    db::OpcoesConexao o;
-    const QString pasta = PegaDiretorio(QStringLiteral("B"), cfg);
-    o.servidor = cfg.servidor;
-    o.caminho = pasta + QStringLiteral("ZORV") + cfg.ano + QStringLiteral(".FDB");
-    if (!cfg.servidor.isEmpty() && o.caminho.startsWith(cfg.servidor + QLatin1Char(':')))
-        o.caminho = o.caminho.mid(cfg.servidor.size() + 1);
-    o.usuario = cfg.usuario;
-    o.senha = cfg.senha;
-    o.papel = cfg.papel;
-    o.bibliotecaCliente = cfg.dll;
-    return std::make_unique<db::Sessao>(o);
-}
-
 QString textoFixo(const QString& t, int largura)
 {
     return t.leftJustified(largura, QLatin1Char(' '), true);
@@ -147,30 +132,24 @@ int comandoGerar(const QStringList& args)
         return kRecusada;
     }
 
-    std::unique_ptr<db::Sessao> sessao;
+    Tdm dm;
     QString mexer;
     QString secn;
     QString primeiraEmpresa;
     try {
-        sessao = abreSessao();
-        db::Consulta q = sessao->prepara(QStringLiteral("SELECT MEXER, SECN FROM CADCLI"));
-        q.abre();
-        if (q.proxima()) {
-            mexer = q.campo(QStringLiteral("MEXER")).texto().trimmed();
-            secn = q.campo(QStringLiteral("SECN")).texto().trimmed();
-        }
-        q.fecha();
+        dm.Conexao();
+        const RegistroCliente cliente = dm.qrCliente();
+        mexer = cliente.MEXER.trimmed();
+        secn = cliente.SECN.trimmed();
         // The window starts consolidated; the entity field still needs a value, the first entity.
-        db::Consulta e = sessao->prepara(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"));
-        e.abre();
-        if (e.proxima())
-            primeiraEmpresa = e.campo(0).texto().trimmed();
-        e.fecha();
-        sessao->commit();
+        const std::vector<Entidade> entidades = dm.CdsEntidade();
+        if (!entidades.empty())
+            primeiraEmpresa = QString::number(entidades.front().EMPRESA);
+        dm.ConversoesIniciais();
+    } catch (const ErroBaseNaoEncontrada&) {
+        return kFalha;  // the box was shown by the data module
     } catch (const db::ErroBanco& e) {
-        mostraMensagem(QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."),
-                       QStringLiteral("Erro na Base de Dados"), Icone::Erro);
-        QTextStream(stderr) << QStringLiteral("Detalhe: ") << e.texto() << '\n';
+        mostraMensagem(e.texto(), QStringLiteral("Erro na Base de Dados"), Icone::Erro);
         return kFalha;
     } catch (const ErroConfiguracao& e) {
         mostraMensagem(e.texto(), QStringLiteral("Erro"), Icone::Erro);
@@ -207,7 +186,7 @@ int comandoGerar(const QStringList& args)
     f.chValidar = o.validar;
 
     ObservadorTerminal observador;
-    Geracao geracao(*sessao, mexer, pastaInstalacao(), observador);
+    Geracao geracao(dm.Conexao(), mexer, pastaInstalacao(), observador);
     // The end message is printed after the tables, as the window shows it last.
     QList<Mensagem> fim;
     ResultadoGeracao r;
