@@ -7,6 +7,7 @@
 #include "export/Conferencia.h"
 #include "export/Geracao.h"
 
+#include <QDir>
 #include <QTextStream>
 
 namespace virer::cli {
@@ -159,6 +160,8 @@ int comandoGerar(const QStringList& args)
     FormularioGeracao f = formularioAoMostrar(secn);
     escolheMes(f, o.mes);
     if (!o.saida.isEmpty()) {
+        // A folder named on the command line is created when missing; the run itself never creates one.
+        QDir().mkpath(o.saida);
         f.edCaminho = o.saida;
         if (!f.edCaminho.endsWith(QLatin1Char('/')))
             f.edCaminho += QLatin1Char('/');
