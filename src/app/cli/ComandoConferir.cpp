@@ -15,7 +15,7 @@ int imprimeConferencia(const ResultadoConferencia& r, QTextStream& out, bool com
     for (const ConferenciaArquivo& a : r.arquivos) {
         if (!completa)
             break;
-        out << qSetFieldWidth(48) << Qt::left << a.arquivo << qSetFieldWidth(0) << ' ' << qSetFieldWidth(9)
+        out << qSetFieldWidth(54) << Qt::left << a.arquivo << qSetFieldWidth(0) << ' ' << qSetFieldWidth(9)
             << Qt::right << (a.existe ? QString::number(a.linhas) : QStringLiteral("-")) << qSetFieldWidth(0)
             << "  " << (a.problemas == 0 ? QStringLiteral("ok") : QStringLiteral("%1 problema(s)").arg(a.problemas))
             << '\n';

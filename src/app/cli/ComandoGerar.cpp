@@ -110,7 +110,7 @@ public:
         if (nova)
             return;
         QTextStream& out = saida();
-        out << qSetFieldWidth(48) << Qt::left << l.arquivo << qSetFieldWidth(0) << ' '
+        out << qSetFieldWidth(54) << Qt::left << l.arquivo << qSetFieldWidth(0) << ' '
             << qSetFieldWidth(9) << Qt::right << (l.linhas >= 0 ? QString::number(l.linhas) : QString())
             << qSetFieldWidth(0) << "  " << legendaStatus(l.icone) << '\n';
         out.flush();
