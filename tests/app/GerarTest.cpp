@@ -1,0 +1,326 @@
+// virer-cli gerar and conferir on fixture installations: exit codes, the printed status rows
+// and end message, and output that does not depend on the locale.
+
+#include "core/Configuracao.h"
+#include "export/Geracao.h"
+#include "support/BaseTeste.h"
+#include "support/ComparaArquivos.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <memory>
+#include <string>
+
+namespace virer::teste {
+namespace {
+
+struct Saida {
+    int codigo = -1;
+    QString texto;  // stdout
+    QString erros;  // stderr
+};
+
+// Runs virer-cli with `argumentos`; `lcAll` replaces LC_ALL (and LANG) when given.
+Saida cli(const QStringList& argumentos, const QString& lcAll = {})
+{
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char nome[] = "test_app";
+        static char* argv[] = {nome, nullptr};
+        static QCoreApplication app(argc, argv);
+    }
+    QString programa = qEnvironmentVariable("VIRER_CLI");
+    if (programa.isEmpty())
+        programa = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app/virer-cli");
+    Saida r;
+    if (!QFileInfo(programa).isExecutable()) {
+        ADD_FAILURE() << "virer-cli not found: " << programa.toStdString() << " (set VIRER_CLI)";
+        return r;
+    }
+    QProcess p;
+    if (!lcAll.isEmpty()) {
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("LC_ALL"), lcAll);
+        ambiente.insert(QStringLiteral("LANG"), lcAll);
+        p.setProcessEnvironment(ambiente);
+    }
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(300 * 1000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "virer-cli did not finish: " << argumentos.join(QLatin1Char(' ')).toStdString();
+        return r;
+    }
+    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.texto = QString::fromUtf8(p.readAllStandardOutput());
+    r.erros = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString pastaCompleta()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../export/golden/completa/");
+}
+
+QString dadosCompletos()
+{
+    QFile f(pastaCompleta() + QStringLiteral("dados.sql"));
+    if (!f.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "cannot read " << f.fileName().toStdString();
+    return QString::fromUtf8(f.readAll());
+}
+
+const QString kPrefixo = QStringLiteral("201001032011");
+
+// A fixture installation of exercise 2011 with the transfer parameters set.
+class Instalacao {
+public:
+    explicit Instalacao(const QString& script) : inst_(std::make_unique<InstalacaoTeste>(2011, script))
+    {
+        parametro(QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("4121"));
+        parametro(QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("2121"));
+    }
+
+    void parametro(const QString& chave, const QString& valor) const
+    {
+        definePastaInstalacao(inst_->pasta());
+        gravaParametro(chave, valor);
+        definePastaInstalacao({});
+    }
+
+    // `gerar` for March 2011 with the opening files and the chart, all entities, into a new
+    // folder of the test's temporary folder.
+    Saida gera(const QString& subpasta, const QStringList& extra = {}, const QString& lcAll = {}) const
+    {
+        return cli(QStringList{QStringLiteral("--instalacao"), inst_->pasta(), QStringLiteral("gerar"),
+                               QStringLiteral("--mes"), QStringLiteral("03"), QStringLiteral("--saida"),
+                               saida(subpasta), QStringLiteral("--unidade"), QStringLiteral("201001"),
+                               QStringLiteral("--cpf"), QStringLiteral("123.456.789-01"), QStringLiteral("--ato"),
+                               QStringLiteral("2 - Decreto"), QStringLiteral("--com-iniciais"),
+                               QStringLiteral("--elenco")}
+                       + extra,
+                   lcAll);
+    }
+
+    QString saida(const QString& subpasta) const { return temp_.path() + QLatin1Char('/') + subpasta + QLatin1Char('/'); }
+    QString arquivo(const QString& subpasta, const QString& nome) const { return saida(subpasta) + kPrefixo + nome; }
+    InstalacaoTeste& base() const { return *inst_; }
+
+private:
+    std::unique_ptr<InstalacaoTeste> inst_;
+    QTemporaryDir temp_;
+};
+
+// The status row the command prints for a file: display name, line count, legend.
+bool temLinhaStatus(const QString& texto, const QString& nome, const QString& linhas, const QString& legenda)
+{
+    const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(kPrefixo + nome)
+                                    + QStringLiteral(" +") + QRegularExpression::escape(linhas)
+                                    + QStringLiteral("  ") + QRegularExpression::escape(legenda) + QStringLiteral("$"),
+                                QRegularExpression::MultilineOption);
+    return re.match(texto).hasMatch();
+}
+
+qint64 linhasEsperadas(const QString& nome)
+{
+    QFile f(pastaCompleta() + nome);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().count("\r\n") : -1;
+}
+
+bool pastaSemArquivos(const QString& pasta)
+{
+    return !QDir(pasta).exists() || QDir(pasta).entryList(QDir::Files).isEmpty();
+}
+
+// ---- exit 1: the whole-run fixture, with its four logged problems ----------------------------
+
+class GerarCompleta : public testing::Test {
+protected:
+    static void SetUpTestSuite() { instalacao = new Instalacao(dadosCompletos()); }
+    static void TearDownTestSuite()
+    {
+        delete instalacao;
+        instalacao = nullptr;
+    }
+    static Instalacao* instalacao;
+};
+Instalacao* GerarCompleta::instalacao = nullptr;
+
+TEST_F(GerarCompleta, ErrosDeDadosSaiComUmEListaStatusErrosEMensagem)
+{
+    const Saida s = instalacao->gera(QStringLiteral("erros"));
+    EXPECT_EQ(s.codigo, 1) << s.texto.toStdString() << s.erros.toStdString();
+
+    for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos()) {
+        const bool comErro = d.numero == 3 || d.numero == 15 || d.numero == 24 || d.numero == 44;
+        EXPECT_TRUE(temLinhaStatus(s.texto, d.nome, QString::number(linhasEsperadas(d.nome)),
+                                   comErro ? QStringLiteral("Dados incorretos") : QStringLiteral("Gerado com Sucesso")))
+            << d.nome.toStdString() << "\n" << s.texto.toStdString();
+        EXPECT_TRUE(mesmosBytes(pastaCompleta() + d.nome, instalacao->arquivo(QStringLiteral("erros"), d.nome)));
+    }
+
+    // The error table: SEQ, TIPO, CHAVE and ERRO of each logged problem, in the log's order.
+    const QRegularExpression tabela(
+        QStringLiteral("^SEQ +TIPO +CHAVE +ERRO +SOLUÇÃO\n"
+                       "3 +PROGRAMAS +0030 +DENOMINACAO DO PROGRAMA INVALIDO +INFORME [^\n]*\n"
+                       "15 +EMPENHOS +20 +CPF/CNPJ DO CREDOR INVALIDO +INFORME [^\n]*\n"
+                       "22 +TRANSF\\. RECEBIDA +NENHUM CÓDIGO INFORMADO PARA ENTRE TRANSFERIDOR +INFORME [^\n]*\n"
+                       "42 +FORNECEDORES +20 +CPF/CNPJ DO FORNECEDOR INVALIDO +INFORME [^\n]*\n"),
+        QRegularExpression::MultilineOption);
+    EXPECT_TRUE(tabela.match(s.texto).hasMatch()) << s.texto.toStdString();
+
+    // The end message after the tables, then the self-check of what was written.
+    const qsizetype fim = s.texto.indexOf(
+        QStringLiteral("\nAtenção: Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!\n"));
+    EXPECT_GT(fim, s.texto.indexOf(QStringLiteral("\n42 ")));
+    EXPECT_GT(s.texto.indexOf(QStringLiteral("Nenhum problema encontrado.")), fim);
+}
+
+TEST_F(GerarCompleta, MesmosArquivosEmLocaleCEPtBr)
+{
+    // Without the locale the second run would silently fall back to C.
+    const std::string anterior = std::setlocale(LC_ALL, nullptr);
+    const bool temPtBr = std::setlocale(LC_ALL, "pt_BR.UTF-8") != nullptr;
+    std::setlocale(LC_ALL, anterior.c_str());
+    if (!temPtBr)
+        GTEST_SKIP() << "locale pt_BR.UTF-8 ausente (scripts/bootstrap o gera)";
+
+    const Saida c = instalacao->gera(QStringLiteral("c"), {}, QStringLiteral("C"));
+    const Saida br = instalacao->gera(QStringLiteral("br"), {}, QStringLiteral("pt_BR.UTF-8"));
+    EXPECT_EQ(c.codigo, 1) << c.texto.toStdString();
+    EXPECT_EQ(br.codigo, 1) << br.texto.toStdString();
+    for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos())
+        EXPECT_TRUE(mesmosBytes(instalacao->arquivo(QStringLiteral("c"), d.nome),
+                                instalacao->arquivo(QStringLiteral("br"), d.nome)));
+    // Amounts keep the decimal comma under both: 1234,50 style, never a point.
+    QFile dotacao(instalacao->arquivo(QStringLiteral("br"), QStringLiteral("Dotacao.txt")));
+    ASSERT_TRUE(dotacao.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(dotacao.readAll().contains("0000000001000,00"));
+}
+
+TEST_F(GerarCompleta, ConferirApontaArquivoLinhaECampo)
+{
+    const Saida g = instalacao->gera(QStringLiteral("conferir"));
+    ASSERT_EQ(g.codigo, 1);
+    const QStringList conferir{QStringLiteral("--instalacao"), instalacao->base().pasta(), QStringLiteral("conferir"),
+                               QStringLiteral("--saida"), instalacao->saida(QStringLiteral("conferir")),
+                               QStringLiteral("--unidade"), QStringLiteral("201001"), QStringLiteral("--mes"),
+                               QStringLiteral("03")};
+    const Saida ok = cli(conferir);
+    EXPECT_EQ(ok.codigo, 0) << ok.texto.toStdString() << ok.erros.toStdString();
+    EXPECT_TRUE(temLinhaStatus(ok.texto, QStringLiteral("Empenhos.txt"), QStringLiteral("2"), QStringLiteral("ok")))
+        << ok.texto.toStdString();
+    EXPECT_TRUE(ok.texto.endsWith(QStringLiteral("Nenhum problema encontrado.\n")));
+
+    // A letter in the commitment number of line 2 (columns 54 to 60).
+    QFile f(instalacao->arquivo(QStringLiteral("conferir"), QStringLiteral("Empenhos.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    QByteArray b = f.readAll();
+    b[b.indexOf("\r\n") + 2 + 57] = 'A';
+    f.seek(0);
+    f.write(b);
+    f.close();
+
+    const Saida mal = cli(conferir);
+    EXPECT_EQ(mal.codigo, 1);
+    EXPECT_TRUE(mal.texto.contains(kPrefixo + QStringLiteral("Empenhos.txt, linha 2, campo NEMPG: ")))
+        << mal.texto.toStdString();
+    EXPECT_TRUE(temLinhaStatus(mal.texto, QStringLiteral("Empenhos.txt"), QStringLiteral("2"),
+                               QStringLiteral("1 problema(s)")));
+    EXPECT_TRUE(mal.texto.endsWith(QStringLiteral("Foram encontrados problemas nos arquivos.\n")));
+}
+
+// ---- exit 2: refused before any file is written ----------------------------------------------
+
+TEST_F(GerarCompleta, RecusaEntidadeQueNaoEUmNumero)
+{
+    const Saida s = instalacao->gera(QStringLiteral("entidade"), {QStringLiteral("--empresa"), QStringLiteral("1;DROP")});
+    EXPECT_EQ(s.codigo, 2) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("Atenção: O Código da Entidade Contábil (1;DROP) não é Válido!")))
+        << s.texto.toStdString();
+    EXPECT_TRUE(pastaSemArquivos(instalacao->saida(QStringLiteral("entidade"))));
+}
+
+TEST_F(GerarCompleta, RecusaSemDespesaDeTransferencia)
+{
+    instalacao->parametro(QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("  "));
+    const Saida s = instalacao->gera(QStringLiteral("semdespesa"));
+    instalacao->parametro(QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("2121"));
+    EXPECT_EQ(s.codigo, 2) << s.texto.toStdString();
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("Atenção: Antes de Relacionar as Despesa-Extra Orçamentárias")))
+        << s.texto.toStdString();
+    EXPECT_TRUE(pastaSemArquivos(instalacao->saida(QStringLiteral("semdespesa"))));
+    // No status row was printed.
+    EXPECT_FALSE(s.texto.contains(kPrefixo));
+}
+
+// ---- exit 0 ----------------------------------------------------------------------------------
+
+TEST(Gerar, SemErrosSaiComZero)
+{
+    // The fixture with its four problems corrected.
+    Instalacao inst(dadosCompletos()
+                    + QStringLiteral("UPDATE TABPROGRAMA SET NOME = 'Educação Básica' WHERE PROGRAMA = '0030';\n"
+                                     "UPDATE DESFOR SET INSMF = '123.456.789-09' WHERE CODIF = 20;\n"
+                                     "COMMIT;\n"));
+    inst.parametro(QStringLiteral("ENTE_TRANS"), QStringLiteral("201002"));
+    const Saida s = inst.gera(QStringLiteral("ok"));
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString() << s.erros.toStdString();
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("\nAtenção: Arquivos Gerados Com Sucesso!\n"))) << s.texto.toStdString();
+    EXPECT_FALSE(s.texto.contains(QStringLiteral("SEQ ")));
+    EXPECT_FALSE(s.texto.contains(QStringLiteral("Dados incorretos")));
+    EXPECT_TRUE(temLinhaStatus(s.texto, QStringLiteral("Fornecedores.txt"), QStringLiteral("2"),
+                               QStringLiteral("Gerado com Sucesso")));
+    EXPECT_TRUE(temLinhaStatus(s.texto, QStringLiteral("TransfRecebida.txt"), QStringLiteral("1"),
+                               QStringLiteral("Gerado com Sucesso")));
+    QFile transf(inst.arquivo(QStringLiteral("ok"), QStringLiteral("TransfRecebida.txt")));
+    ASSERT_TRUE(transf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(transf.readAll().mid(6, 6), QByteArray("201002"));
+}
+
+TEST(Gerar, NadaParaExportarSaiComZeroEDeixaArquivosVazios)
+{
+    Instalacao inst(QStringLiteral(
+        "INSERT INTO CADCLI (MEXER, CGC, SECN) VALUES ('2011', '08.000.000/0001-00', 'José da Silva');\n"
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'Prefeitura');\n"
+        "COMMIT;\n"));
+    const Saida s = inst.gera(QStringLiteral("vazio"));
+    EXPECT_EQ(s.codigo, 0) << s.texto.toStdString() << s.erros.toStdString();
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("\nAtenção: Nenhum Arquivo para Ser Exportado....!\n")))
+        << s.texto.toStdString();
+    for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos()) {
+        EXPECT_TRUE(temLinhaStatus(s.texto, d.nome, QString(), QStringLiteral("Nenhuma Informação")))
+            << d.nome.toStdString() << "\n" << s.texto.toStdString();
+        const QFileInfo arquivo(inst.arquivo(QStringLiteral("vazio"), d.nome));
+        EXPECT_TRUE(arquivo.exists()) << d.nome.toStdString();
+        EXPECT_EQ(arquivo.size(), 0) << d.nome.toStdString();
+    }
+}
+
+// ---- exit 3 ----------------------------------------------------------------------------------
+
+TEST(Gerar, BaseAusenteSaiComTres)
+{
+    Instalacao inst(QStringLiteral("INSERT INTO CADCLI (MEXER, CGC) VALUES ('2011', '08.000.000/0001-00');\nCOMMIT;\n"));
+    QTemporaryDir vazia;
+    const QString lugarNenhum = vazia.path() + QStringLiteral("/nao/existe/");
+    inst.base().escreveZorvIni({{QStringLiteral("Caminho_Base_Dados"), lugarNenhum},
+                                {QStringLiteral("Diretorio_Servidor"), lugarNenhum}});
+    const Saida s = inst.gera(QStringLiteral("semBase"));
+    EXPECT_EQ(s.codigo, 3) << s.texto.toStdString() << s.erros.toStdString();
+    EXPECT_TRUE((s.texto + s.erros).contains(QStringLiteral("Base de Dados do sistema não encontrada !!!")))
+        << s.texto.toStdString() << s.erros.toStdString();
+    EXPECT_TRUE(pastaSemArquivos(inst.saida(QStringLiteral("semBase"))));
+}
+
+}  // namespace
+}  // namespace virer::teste
