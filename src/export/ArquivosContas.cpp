@@ -4,6 +4,7 @@
 #include "export/Arquivos.h"
 
 #include "core/Utilidades.h"
+#include "export/ConsultaComum.h"
 #include "export/ContasRegras.h"
 #include "export/ListaCodigos.h"
 #include "export/Primitivas.h"
@@ -18,11 +19,6 @@ namespace virer::exporta {
 namespace {
 
 using namespace contas;
-
-bool vazio(const db::Valor& v)
-{
-    return v.nulo() || v.texto().trimmed().isEmpty();
-}
 
 QString texto(const db::Consulta& q, const char* coluna)
 {
@@ -50,11 +46,9 @@ const Layout& layoutElenco()
     return l;
 }
 
-QString sqlElenco(bool janeiro)
+QString sqlElenco(const ContextoGeracao& ctx)
 {
-    const QString periodo = janeiro
-        ? QString()
-        : QStringLiteral(" AND (CONPLA_ZORV.DT_INSERIR >= ? AND CONPLA_ZORV.DT_INSERIR<= ?)");
+    const QString periodo = condicaoCadastro(ctx, QStringLiteral("CONPLA_ZORV"), QStringLiteral(" AND "));
     const QString juncoes = QStringLiteral(
         " FROM CONPLA_ZORV"
         " LEFT JOIN CONDIA ON CONDIA.BALCO = CONPLA_ZORV.BALCO AND CONDIA.EMPRESA = CONPLA_ZORV.EMPRESA"
@@ -91,14 +85,9 @@ void geraElenco(Arquivo& a)
         a.semInformacao();
         return;
     }
-    const bool janeiro = a.ctx().janeiro();
-    db::Consulta q = a.prepara(sqlElenco(janeiro));
-    if (!janeiro) {
-        for (int parte = 0; parte < 2; ++parte) {
-            q.define(2 * parte, a.ctx().inicio);
-            q.define(2 * parte + 1, a.ctx().fim);
-        }
-    }
+    db::Consulta q = a.prepara(sqlElenco(a.ctx()));
+    definePeriodoCadastro(q, a.ctx());
+    definePeriodoCadastro(q, a.ctx(), 2);
     q.abre();
 
     const QString tipo = QStringLiteral("ELENCO CONTA CONTABIL");
@@ -155,18 +144,8 @@ void geraElenco(Arquivo& a)
 // whose reference date falls in the month.
 QString condicaoContas(const Arquivo& a)
 {
-    if (a.ctx().janeiro())
-        return QStringLiteral(" WHERE DESCON.BALCO NOT LIKE '3111%' ");
-    return QStringLiteral(
-        " WHERE DESCON.BALCO NOT LIKE '3111%'  AND (DESCON.DT_INSERIR >= ? AND DESCON.DT_INSERIR<= ?)");
-}
-
-void definePeriodoContas(const Arquivo& a, db::Consulta& q)
-{
-    if (a.ctx().janeiro())
-        return;
-    q.define(0, a.ctx().inicio);
-    q.define(1, a.ctx().fim);
+    return QStringLiteral(" WHERE DESCON.BALCO NOT LIKE '3111%' ")
+           + condicaoCadastro(a.ctx(), QStringLiteral("DESCON"), QStringLiteral(" AND "));
 }
 
 const Layout& layoutCadastroContas()
@@ -190,7 +169,7 @@ void geraCadastroContas(Arquivo& a)
         QStringLiteral("SELECT  DESCON.CONTA, DESCON.BANCO, DESCON.AGENCIA, DESCON.RECUR, DESCON.BALCO, "
                        "DESCON.EMPRESA, DESCON.CONTAC, DESCON.DATA_ENCERRA FROM DESCON")
         + condicaoContas(a) + a.ctx().filtroEmpresa(QStringLiteral("DESCON")));
-    definePeriodoContas(a, q);
+    definePeriodoCadastro(q, a.ctx());
     q.abre();
 
     const QString tipo = QStringLiteral("CADASTRO DE CONTA BANCARIA");
@@ -238,7 +217,7 @@ void geraContaFonte(Arquivo& a)
     db::Consulta q = a.prepara(
         QStringLiteral("SELECT DESCON.CONTA, CAST(COALESCE(DESCON.FONCODIGO, 0) AS INTEGER) AS FONCODIGO FROM DESCON")
         + condicaoContas(a) + a.ctx().filtroEmpresa(QStringLiteral("DESCON")));
-    definePeriodoContas(a, q);
+    definePeriodoCadastro(q, a.ctx());
     q.abre();
     const QString& ug = a.ctx().unidadeGestora;
     while (a.proxima(q))
@@ -305,8 +284,7 @@ void geraReceitaOrcamentaria(Arquivo& a)
                        " R.EXP_TCE,   R.EMPRESA,   SUM(A.ORCADA_INICIAL) FROM RECEITA_NIVEL(?,?) A"
                        " INNER JOIN RECDIS R ON R.FICHA = A.FICHA WHERE A.N6 <> '' ")
         + empresa + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5"));
-    q.define(0, a.ctx().inicio);
-    q.define(1, a.ctx().fim);
+    definePeriodo(q, a.ctx());
     // The revenue's name, read for each line written.
     db::Consulta nome = a.prepara(QStringLiteral(
         "SELECT DISTINCT N6.NOMRE AS NOME6 FROM RECDIS R LEFT JOIN RECTAB N6 ON N6.CODRE=SUBSTRING(R.CODRE FROM 1 FOR 10)||'.00'"

@@ -2,6 +2,7 @@
 
 #include "export/Arquivos.h"
 
+#include "export/ConsultaComum.h"
 #include "export/LicitacaoComum.h"
 #include "export/Primitivas.h"
 #include "export/RegrasDespesa.h"
@@ -12,14 +13,7 @@ namespace virer::exporta {
 namespace {
 
 using F = Formato;
-using licitacao::quantia;
 using licitacao::numeroLicitacaoSuite;
-
-void definePeriodo(db::Consulta& q, const ContextoGeracao& ctx)
-{
-    q.define(0, ctx.inicio);
-    q.define(1, ctx.fim);
-}
 
 // The court's contract number: the first four characters of CODIGO zero-filled to five,
 // then the exercise year. Amendments build theirs differently (see aditivos), so a code of
@@ -103,8 +97,7 @@ void fornecedores(Arquivo& a)
           "        WHERE           (L.DATAHOMO >= ? AND L.DATAHOMO <= ?) "
         + ctx.filtroEmpresa("P") + " GROUP BY 1,2,3");
     q.define(0, ctx.fim);
-    q.define(1, ctx.inicio);
-    q.define(2, ctx.fim);
+    definePeriodo(q, ctx, 1);
     q.abre();
 
     const QString solucao = QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES");

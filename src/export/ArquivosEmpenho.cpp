@@ -2,6 +2,7 @@
 
 #include "export/Arquivos.h"
 
+#include "export/ConsultaComum.h"
 #include "export/Primitivas.h"
 #include "export/RegrasDespesa.h"
 #include "export/RegrasLicitacao.h"
@@ -12,23 +13,9 @@ namespace {
 
 using F = Formato;
 
-// An amount column as the layout takes it: exact for NUMERIC columns.
-ValorCampo quantia(const db::Valor& v)
-{
-    if (v.tipo() == db::Valor::Tipo::Double)
-        return v.numero();
-    return v.decimal();
-}
-
 QString anoDe(const QDate& data)
 {
     return DataTxt(data).right(4);
-}
-
-void definePeriodo(db::Consulta& q, const ContextoGeracao& ctx)
-{
-    q.define(0, ctx.inicio);
-    q.define(1, ctx.fim);
 }
 
 void empenhos(Arquivo& a)

@@ -4,6 +4,7 @@
 
 #include "export/Arquivos.h"
 
+#include "export/ConsultaComum.h"
 #include "export/LicitacaoComum.h"
 #include "export/Primitivas.h"
 #include "export/RegrasLicitacao.h"
@@ -13,7 +14,6 @@ namespace virer::exporta {
 namespace {
 
 using F = Formato;
-using licitacao::quantia;
 using licitacao::numeroLicitacaoSuite;
 
 const QString kVinteENoveZeros = QStringLiteral("00000000000000000000000000000");
@@ -30,12 +30,6 @@ QString filtroCadastro(const ContextoGeracao& ctx, const QString& alias)
         return {};
     return QStringLiteral(" AND ") + (alias.isEmpty() ? QString() : alias + QLatin1Char('.'))
            + QStringLiteral("EMPRESA = ") + QString::number(ctx.empresa);
-}
-
-void definePeriodo(db::Consulta& q, const ContextoGeracao& ctx)
-{
-    q.define(0, ctx.inicio);
-    q.define(1, ctx.fim);
 }
 
 const QString kSolucaoCadastro =

@@ -2,6 +2,7 @@
 
 #include "export/Arquivos.h"
 
+#include "export/ConsultaComum.h"
 #include "export/Primitivas.h"
 
 namespace virer::exporta {
@@ -22,8 +23,7 @@ void obraCadastro(Arquivo& a)
     const ContextoGeracao& ctx = a.ctx();
     db::Consulta q = a.prepara("SELECT * FROM CADOBRA A  WHERE (A.DATAINI >= ? AND A.DATAINI <= ?)"
                                + ctx.filtroEmpresa("A"));
-    q.define(0, ctx.inicio);
-    q.define(1, ctx.fim);
+    definePeriodo(q, ctx);
     q.abre();
     while (a.proxima(q)) {
         a.escreve({ctx.unidadeGestora, identificacaoObra(q), q.campo("DATA").data(), q.campo("INCORPORAVEL").texto(),
@@ -57,8 +57,7 @@ void obraConclusao(Arquivo& a)
     const ContextoGeracao& ctx = a.ctx();
     db::Consulta q = a.prepara("SELECT * FROM CADOBRA A  WHERE (A.DATACON >= ?" + ctx.filtroEmpresa("A")
                                + " AND A.DATACON <= ?)");
-    q.define(0, ctx.inicio);
-    q.define(1, ctx.fim);
+    definePeriodo(q, ctx);
     q.abre();
     while (a.proxima(q)) {
         a.escreve({ctx.unidadeGestora, identificacaoObra(q), q.campo("DATACON").data(), q.campo("DATAREC").data(),

@@ -2,6 +2,7 @@
 
 #include "export/Arquivos.h"
 
+#include "export/ConsultaComum.h"
 #include "export/Primitivas.h"
 #include "export/RegrasDespesa.h"
 
@@ -10,14 +11,6 @@ namespace virer::exporta {
 namespace {
 
 using F = Formato;
-
-// An amount column as the layout takes it: exact for NUMERIC columns.
-ValorCampo quantia(const db::Valor& v)
-{
-    if (v.tipo() == db::Valor::Tipo::Double)
-        return v.numero();
-    return v.decimal();
-}
 
 // Whether an amount is written with a digit other than zero (two decimals, no sign).
 bool quantiaPositiva(const db::Valor& v)
@@ -29,29 +22,6 @@ bool quantiaPositiva(const db::Valor& v)
         if (c != u'0')
             return true;
     return false;
-}
-
-// A row value bound as a parameter of another statement, keeping its type (NULL stays NULL).
-QVariant parametro(const db::Valor& v)
-{
-    switch (v.tipo()) {
-    case db::Valor::Tipo::Nulo:
-        return {};
-    case db::Valor::Tipo::Inteiro:
-        return QVariant::fromValue(v.inteiro());
-    case db::Valor::Tipo::Decimal:
-        return QVariant::fromValue(v.decimal());
-    case db::Valor::Tipo::Double:
-        return v.numero();
-    case db::Valor::Tipo::Data:
-        return v.data();
-    case db::Valor::Tipo::DataHora:
-        return v.dataHora();
-    case db::Valor::Tipo::Texto:
-    case db::Valor::Tipo::Blob:
-        break;
-    }
-    return v.texto();
 }
 
 const QString contaCaixa = QStringLiteral("000000000000");
@@ -106,16 +76,13 @@ void pagamentos(Arquivo& a)
         + QStringLiteral("AND (E.BALCO LIKE '3111%') "
                          "AND (A.CHEQN <> 'DESCONTO')")
         + empresa + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY 1, 2, 3"));
-    q.define(0, ctx.inicio);
-    q.define(1, ctx.fim);
-    q.define(2, ctx.inicio);
-    q.define(3, ctx.fim);
+    definePeriodo(q, ctx);
+    definePeriodo(q, ctx, 2);
 
     db::Consulta somaCaixa = a.prepara(somaPagamento(true, empresa));
     db::Consulta somaBanco = a.prepara(somaPagamento(false, empresa));
     for (db::Consulta* s : {&somaCaixa, &somaBanco}) {
-        s->define(0, ctx.inicio);
-        s->define(1, ctx.fim);
+        definePeriodo(*s, ctx);
     }
 
     q.abre();
@@ -148,7 +115,7 @@ void pagamentos(Arquivo& a)
                    QStringLiteral("INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> "
                                   "\"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\""));
         // The unit's court code is missing: the line goes with 00000 and the clerk is told.
-        if (unidade.texto().trimmed().isEmpty())
+        if (vazio(unidade))
             a.erro(17, QStringLiteral("UNIDADE ORCAMENTARIA"), QStringLiteral("EMPENHO: ") + nempg,
                    QStringLiteral("UNIDADE ORCAMENTARIA DO EMPENHO SEM CODIGO DO SAGRES"),
                    QStringLiteral("INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> "
@@ -176,8 +143,7 @@ void estornosPagamento(Arquivo& a)
                          "AND (NOT C.BALCO LIKE '3211%' OR C.BALCO IS NULL)")
         + ctx.filtroEmpresa("B")
         + QStringLiteral(" GROUP BY B.DATAE, T.CODAUDESP, A.NEMPG, A.NUMSUB, A.DTLAN"));
-    q.define(0, ctx.inicio);
-    q.define(1, ctx.fim);
+    definePeriodo(q, ctx);
     q.abre();
     while (a.proxima(q)) {
         a.escreve({ctx.unidadeGestora, DataTxt(q.campo("DTEMP").data()).right(4), q.campo("UNIDADE").texto(),
@@ -202,8 +168,7 @@ void retencoes(Arquivo& a)
                        "LEFT JOIN TABUNIDADE T ON T.CODLO = C.CODLO "
                        "WHERE (A.DTLAN >= ? AND A.DTLAN <= ?)")
         + ctx.filtroEmpresa("C") + QStringLiteral(" AND C.EXTRA = 'N'") + validar);
-    q.define(0, ctx.inicio);
-    q.define(1, ctx.fim);
+    definePeriodo(q, ctx);
     q.abre();
     while (a.proxima(q)) {
         const QString nempg = q.campo("NEMPG").texto().trimmed();

@@ -2,6 +2,7 @@
 
 #include "export/Arquivos.h"
 
+#include "export/ConsultaComum.h"
 #include "export/Primitivas.h"
 
 #include <optional>
@@ -10,33 +11,10 @@ namespace virer::exporta {
 
 namespace {
 
-bool vazio(const db::Valor& v)
-{
-    return v.nulo() || v.texto().trimmed().isEmpty();
-}
-
-// NUMERIC columns stay exact; a DOUBLE column goes through the double chain.
-ValorCampo valorMonetario(const db::Valor& v)
-{
-    if (v.tipo() == db::Valor::Tipo::Double)
-        return v.numero();
-    return v.decimal();
-}
-
 // Registration records of the period only; in January every record counts as registered.
 QString condicaoPeriodo(const Arquivo& a, const QString& alias)
 {
-    if (a.ctx().janeiro())
-        return {};
-    return QStringLiteral(" WHERE (%1.DT_INSERIR >= ? AND %1.DT_INSERIR<= ?)").arg(alias);
-}
-
-void definePeriodo(const Arquivo& a, db::Consulta& q, int primeiro = 0)
-{
-    if (a.ctx().janeiro())
-        return;
-    q.define(primeiro, a.ctx().inicio);
-    q.define(primeiro + 1, a.ctx().fim);
+    return condicaoCadastro(a.ctx(), alias, QStringLiteral(" WHERE "));
 }
 
 // ---- File 1: budget laws -------------------------------------------------------------------
@@ -133,7 +111,7 @@ void geraUnidade(Arquivo& a)
         QStringLiteral("SELECT DISTINCT TABUNIDADE.CODAUDESP AS UNIDADE, TABUNIDADE.NOME FROM TABUNIDADE "
                        "INNER JOIN DESORC ON DESORC.CODLO = TABUNIDADE.CODLO")
         + condicaoPeriodo(a, QStringLiteral("TABUNIDADE")));
-    definePeriodo(a, q);
+    definePeriodoCadastro(q, a.ctx());
     // The unit is looked up by its court code for every row: one statement, new parameter per row.
     db::Consulta aux = a.prepara(QStringLiteral("SELECT PODER, CODLO FROM TABUNIDADE WHERE CODAUDESP = ?"));
     q.abre();
@@ -189,7 +167,7 @@ void geraProgramas(Arquivo& a)
         QStringLiteral("SELECT DISTINCT A.PROGRAMA, A.NOME, B.OBJETIVOS FROM TABPROGRAMA A "
                        "LEFT JOIN PPATABPROGRAMAS B ON B.PROGRAMA = A.PROGRAMA")
         + condicaoPeriodo(a, QStringLiteral("A")));
-    definePeriodo(a, q);
+    definePeriodoCadastro(q, a.ctx());
     q.abre();
     while (a.proxima(q)) {
         const QString programa = q.campo(QStringLiteral("PROGRAMA")).texto().trimmed();
@@ -224,7 +202,7 @@ void geraAcao(Arquivo& a)
                        "WHEN TABPROJATIV.TIPO = '2' THEN '2'  ELSE '0' END AS TIPO  FROM TABPROJATIV  "
                        "INNER JOIN DESORC ON DESORC.PROJATIV = TABPROJATIV.PROJATIV")
         + condicaoPeriodo(a, QStringLiteral("TABPROJATIV")));
-    definePeriodo(a, q);
+    definePeriodoCadastro(q, a.ctx());
     q.abre();
     while (a.proxima(q)) {
         const QString projativ = q.campo(QStringLiteral("PROJATIV")).texto().trimmed();
@@ -272,14 +250,14 @@ void geraDotacao(Arquivo& a)
         + condicao
         + QStringLiteral(" GROUP BY T.CODAUDESP, D.FUNCAO, D.SUBFUNCAO, D.PROGRAMA, D.PROJATIV, "
                          "D.CATEGORIA, D.GRUPO, D.MODALIDADE, D.ELEMENTO"));
-    definePeriodo(a, q);
+    definePeriodoCadastro(q, a.ctx());
     q.abre();
     const QString& ug = a.ctx().unidadeGestora;
     while (a.proxima(q)) {
         auto texto = [&q](const char* coluna) { return q.campo(QLatin1String(coluna)).texto().trimmed(); };
         a.escreve({ug, a.ctx().mexer, texto("UNIDADE"), texto("FUNCAO"), texto("SUBFUNCAO"), texto("PROGRAMA"),
                    texto("PROJATIV"), ug, texto("CATEGORIA"), texto("GRUPO"), texto("MODALIDADE"),
-                   texto("ELEMENTO"), valorMonetario(q.campo(QStringLiteral("DOTAC"))), ug});
+                   texto("ELEMENTO"), quantia(q.campo(QStringLiteral("DOTAC"))), ug});
     }
 }
 

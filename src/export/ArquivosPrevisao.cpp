@@ -2,6 +2,7 @@
 
 #include "export/Arquivos.h"
 
+#include "export/ConsultaComum.h"
 #include "export/Primitivas.h"
 #include "export/RegrasDespesa.h"
 
@@ -10,14 +11,6 @@ namespace virer::exporta {
 namespace {
 
 using F = Formato;
-
-// An amount column as the layout takes it: exact for NUMERIC columns.
-ValorCampo quantia(const db::Valor& v)
-{
-    if (v.tipo() == db::Valor::Tipo::Double)
-        return v.numero();
-    return v.decimal();
-}
 
 int sinal(const db::Valor& v)
 {
@@ -48,8 +41,7 @@ void receitaPrevista(Arquivo& a)
         "INNER JOIN RECDIS R ON R.FICHA = A.FICHA "
         "WHERE A.N6 <> ''" + ctx.filtroEmpresa("R") + " AND A.ORCADA_INICIAL <> 0 "
         "GROUP BY 1");
-    q.define(0, ctx.inicio);
-    q.define(1, ctx.fim);
+    definePeriodo(q, ctx);
     q.abre();
     while (a.proxima(q)) {
         a.escreve({ctx.unidadeGestora, ctx.mexer, SoNumeros(q.campo("CODRE").texto()),
@@ -74,8 +66,7 @@ void atualizacaoOrcamentaria(Arquivo& a)
         "GROUP BY T.CODAUDESP, C.FUNCAO, C.SUBFUNCAO, C.PROGRAMA, C.PROJATIV, C.CREDITO, "
         "B.DECRETO, B.IE, C.CATEGORIA, C.GRUPO, C.MODALIDADE, C.ELEMENTO "
         "HAVING (SUM(B.VALOR) <> 0)");
-    q.define(0, ctx.inicio);
-    q.define(1, ctx.fim);
+    definePeriodo(q, ctx);
     q.abre();
     while (a.proxima(q)) {
         const QString decreto = q.campo("DECRETO").texto().trimmed();
@@ -105,8 +96,7 @@ void decretos(Arquivo& a)
     db::Consulta q = a.prepara(
         "SELECT DECRETO, COALESCE(LEI, (SELECT LEI FROM PARAMORC)) AS \"LEI\" FROM CADDECRETO "
         "WHERE (DTLAN >= ? AND DTLAN <= ?)");
-    q.define(0, ctx.inicio);
-    q.define(1, ctx.fim);
+    definePeriodo(q, ctx);
     q.abre();
     while (a.proxima(q)) {
         const QString decreto = q.campo("DECRETO").texto().trimmed();

@@ -2,6 +2,7 @@
 // and the transfers received from and granted to the chamber.
 
 #include "export/Arquivos.h"
+#include "export/ConsultaComum.h"
 #include "export/Primitivas.h"
 #include "export/ReceitaRegras.h"
 
@@ -63,12 +64,6 @@ QString semBrancosFinais(const QString& s)
     return s.left(n);
 }
 
-void definePeriodo(db::Consulta& q, int primeiro, const ContextoGeracao& ctx)
-{
-    q.define(primeiro, ctx.inicio);
-    q.define(primeiro + 1, ctx.fim);
-}
-
 // ---- 21 ReceitaOrcamentaria.txt ----
 
 Layout layoutReceitaOrcamentaria()
@@ -93,7 +88,7 @@ void geraReceitaOrcamentaria(Arquivo& a)
                        " WHERE R.EXTRA = 'N' AND A.MES <> 0")
         + ctx.filtroEmpresa(QStringLiteral("R"))
         + QStringLiteral(" GROUP BY SUBSTRING(A.N6 FROM 1 FOR 10)"));
-    definePeriodo(q, 0, ctx);
+    definePeriodo(q, ctx);
     q.abre();
     const QString periodo = mesAno(ctx);
     while (a.proxima(q)) {
@@ -143,7 +138,7 @@ void geraReceitaExtra(Arquivo& a)
         + ctx.filtroEmpresa(QStringLiteral("B"))
         + QStringLiteral(" AND (B.BALCO NOT LIKE CAST(? AS VARCHAR(64)))"
                          " GROUP BY B.BALCO, B.EMPRESA"));
-    definePeriodo(q, 0, ctx);
+    definePeriodo(q, ctx);
     q.define(2, padraoConta(ctx.camRecExtra));
     q.abre();
     escreveMovimentoExtra(a, q, QStringLiteral("VAREC"));
@@ -162,7 +157,7 @@ void geraDespesaExtra(Arquivo& a)
         + ctx.filtroEmpresa(QStringLiteral("B"))
         + QStringLiteral(" AND (B.BALCO NOT LIKE CAST(? AS VARCHAR(64)))"
                          " GROUP BY B.BALCO, B.EMPRESA"));
-    definePeriodo(q, 0, ctx);
+    definePeriodo(q, ctx);
     q.define(2, padraoConta(ctx.camDepExtra));
     q.abre();
     escreveMovimentoExtra(a, q, QStringLiteral("VAPAG"));
@@ -194,7 +189,7 @@ void geraTransfRecebida(Arquivo& a)
         " AND (B.BALCO LIKE CAST(? AS VARCHAR(64)))"
         " AND A.VAREC > 0"
         " GROUP BY SUBSTRING(B.BALCO FROM 1 FOR 4)"));
-    definePeriodo(q, 0, ctx);
+    definePeriodo(q, ctx);
     q.define(2, padraoConta(ctx.camRecExtra));
     q.abre();
     while (a.proxima(q)) {
@@ -219,7 +214,7 @@ void geraTransfConcedida(Arquivo& a)
         " AND (A.DTPAG >= ? AND A.DTPAG <= ?)"
         " AND (B.BALCO LIKE CAST(? AS VARCHAR(64)))"
         " GROUP BY B.BALCO"));
-    definePeriodo(q, 0, ctx);
+    definePeriodo(q, ctx);
     q.define(2, padraoConta(ctx.camDepExtra));
     q.abre();
     while (a.proxima(q)) {

@@ -3,6 +3,7 @@
 // the withholdings on their payments.
 
 #include "export/Arquivos.h"
+#include "export/ConsultaComum.h"
 #include "export/Primitivas.h"
 #include "export/RegrasDespesa.h"
 #include "export/RestosRegras.h"
@@ -33,22 +34,6 @@ QString liquidado(const QDate& dtliq)
 namespace {
 
 using restos::ano;
-
-void definePeriodo(db::Consulta& q, int primeiro, const ContextoGeracao& ctx)
-{
-    q.define(primeiro, ctx.inicio);
-    q.define(primeiro + 1, ctx.fim);
-}
-
-// A key read from a row, bound again as a parameter with its own type.
-QVariant comoParametro(const db::Valor& v)
-{
-    if (v.nulo())
-        return QVariant();
-    if (v.tipo() == db::Valor::Tipo::Inteiro)
-        return QVariant::fromValue(v.inteiro());
-    return v.texto();
-}
 
 // ---- 26 CancelamentoRestos.txt ----
 
@@ -84,7 +69,7 @@ void geraCancelamento(Arquivo& a)
                        " WHERE A.VADEM < 0 AND (A.DATAE >= ? AND A.DATAE <= ?)")
         + ctx.filtroEmpresa(QStringLiteral("B"))
         + QStringLiteral(" AND B.BALCO LIKE '3211%'"));
-    definePeriodo(q, 0, ctx);
+    definePeriodo(q, ctx);
     q.abre();
     while (a.proxima(q)) {
         a.escreve({ctx.unidadeGestora,
@@ -148,8 +133,8 @@ void geraPagamento(Arquivo& a)
         + colunas + empresa
         + QStringLiteral(" AND (C.BALCO LIKE '3211%') AND (D.BALCO LIKE '3111%')"
                          " ORDER BY 2"));
-    definePeriodo(q, 0, ctx);
-    definePeriodo(q, 2, ctx);
+    definePeriodo(q, ctx);
+    definePeriodo(q, ctx, 2);
     q.abre();
     while (a.proxima(q)) {
         a.escreve({ctx.unidadeGestora,
@@ -207,7 +192,7 @@ void geraEstornoPagamento(Arquivo& a)
                        " WHERE (A.DTLAN >= ? AND A.DTLAN <= ?) AND (A.VALOR < 0) AND (C.BALCO LIKE '3211%')")
         + ctx.filtroEmpresa(QStringLiteral("C"))
         + QStringLiteral(" ORDER BY 5"));
-    definePeriodo(q, 0, ctx);
+    definePeriodo(q, ctx);
     q.abre();
     while (a.proxima(q)) {
         a.escreve({ctx.unidadeGestora,
@@ -265,19 +250,19 @@ void geraRetencao(Arquivo& a)
         + ctx.filtroEmpresa(QStringLiteral("C"))
         + QStringLiteral(" AND (C.BALCO LIKE '3211%')"
                          " GROUP BY T.CODAUDESP, B.NEMPG, A.PKEMP, B.DATAE"));
-    definePeriodo(q, 0, ctx);
+    definePeriodo(q, ctx);
 
     // Prepared once; run for each commitment with its key.
     db::Consulta desconto = a.prepara(QStringLiteral(
         "SELECT R.ID FROM RATEIO_PAGAMENTO R WHERE R.PKEMP = ?"
         " AND (R.DTLAN >= ? AND R.DTLAN <= ?) AND R.CHEQN = 'DESCONTO'"));
-    definePeriodo(desconto, 1, ctx);
+    definePeriodo(desconto, ctx, 1);
     db::Consulta receita = a.prepara(QStringLiteral(
         "SELECT D.CODRE FROM RECEIT A LEFT JOIN RECDIS D ON D.FICHA = A.FICHA WHERE A.PKEMP = ?"));
 
     q.abre();
     while (a.proxima(q)) {
-        const QVariant pkemp = comoParametro(q.campo(QStringLiteral("PKEMP")));
+        const QVariant pkemp = parametro(q.campo(QStringLiteral("PKEMP")));
         desconto.define(0, pkemp);
         const QString idDesconto = primeiroTexto(desconto);
         receita.define(0, pkemp);

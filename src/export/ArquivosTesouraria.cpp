@@ -6,6 +6,7 @@
 // account ("000000000000" in the balance files, 31110199 in the diary and its entries).
 
 #include "export/Arquivos.h"
+#include "export/ConsultaComum.h"
 #include "export/Primitivas.h"
 #include "export/TesourariaRegras.h"
 
@@ -14,12 +15,6 @@ namespace virer::exporta {
 namespace {
 
 using namespace tesouraria;
-
-void definePeriodo(db::Consulta& q, int primeiro, const ContextoGeracao& ctx)
-{
-    q.define(primeiro, ctx.inicio);
-    q.define(primeiro + 1, ctx.fim);
-}
 
 // Position of a column, looked up once per file rather than once per row.
 int coluna(const db::Consulta& q, const QString& nome)
@@ -64,7 +59,7 @@ void geraConciliacao(Arquivo& a)
                        " AND (A.DTLAN >= ? AND A.DTLAN <= ?)")
         + ctx.filtroEmpresa(QStringLiteral("B")));
     q.define(0, ctx.fim);
-    definePeriodo(q, 1, ctx);
+    definePeriodo(q, ctx, 1);
     q.abre();
 
     const int cConta = coluna(q, QStringLiteral("CONTA"));
@@ -157,7 +152,7 @@ public:
         const ContextoGeracao& ctx = a.ctx();
         // The exercise year is the period's year (both come from the installation record).
         const int exercicio = ctx.inicio.year();
-        definePeriodo(q_, 1, ctx);
+        definePeriodo(q_, ctx, 1);
         q_.define(3, ctx.fim);
         q_.define(4, ctx.fim);
         q_.define(5, exercicio);
@@ -262,8 +257,8 @@ ContasDoDiario carregaContas(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     db::Consulta q = a.prepara(sqlContasDosLancamentos(ctx));
-    definePeriodo(q, 0, ctx);
-    definePeriodo(q, 2, ctx);
+    definePeriodo(q, ctx);
+    definePeriodo(q, ctx, 2);
     q.abre();
     const int cIe = coluna(q, QStringLiteral("IE"));
     const int cImp = coluna(q, QStringLiteral("IMP"));
@@ -291,7 +286,7 @@ void geraDiario(Arquivo& a)
                        " AND NOT A.BALCO IS NULL")
         + ctx.filtroEmpresa(QStringLiteral("B"))
         + QStringLiteral(" GROUP BY 1, 2"));
-    definePeriodo(q, 0, ctx);
+    definePeriodo(q, ctx);
     q.abre();
     if (!a.proxima(q))
         return;
@@ -334,8 +329,8 @@ void geraLancamento(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     db::Consulta q = a.prepara(sqlContasDosLancamentos(ctx));
-    definePeriodo(q, 0, ctx);
-    definePeriodo(q, 2, ctx);
+    definePeriodo(q, ctx);
+    definePeriodo(q, ctx, 2);
     q.abre();
     const int cIe = coluna(q, QStringLiteral("IE"));
     const int cImp = coluna(q, QStringLiteral("IMP"));

@@ -4,13 +4,6 @@
 
 namespace virer::exporta::licitacao {
 
-ValorCampo quantia(const db::Valor& valor)
-{
-    if (valor.tipo() == db::Valor::Tipo::Double)
-        return valor.numero();
-    return valor.decimal();
-}
-
 QString numeroLicitacaoSuite(Arquivo& a, const QString& numlic)
 {
     const NumeroLicitacao numero = numeroLicitacao(numlic, a.ctx().mexer);
