@@ -253,21 +253,36 @@ Layout layoutDiario()
     });
 }
 
+// The entries' accounts of the period, open, with the positions of their columns.
+struct ContasDosLancamentos {
+    explicit ContasDosLancamentos(Arquivo& a)
+        : q(a.prepara(sqlContasDosLancamentos(a.ctx())))
+    {
+        definePeriodo(q, a.ctx());
+        definePeriodo(q, a.ctx(), 2);
+        q.abre();
+        ie = coluna(q, QStringLiteral("IE"));
+        imp = coluna(q, QStringLiteral("IMP"));
+        balco = coluna(q, QStringLiteral("BALCO"));
+        empresa = coluna(q, QStringLiteral("EMPRESA"));
+        valor = coluna(q, QStringLiteral("VALOR"));
+    }
+
+    db::Consulta q;
+    int ie = -1;
+    int imp = -1;
+    int balco = -1;
+    int empresa = -1;
+    int valor = -1;
+};
+
 ContasDoDiario carregaContas(Arquivo& a)
 {
-    const ContextoGeracao& ctx = a.ctx();
-    db::Consulta q = a.prepara(sqlContasDosLancamentos(ctx));
-    definePeriodo(q, ctx);
-    definePeriodo(q, ctx, 2);
-    q.abre();
-    const int cIe = coluna(q, QStringLiteral("IE"));
-    const int cImp = coluna(q, QStringLiteral("IMP"));
-    const int cBalco = coluna(q, QStringLiteral("BALCO"));
-    const int cEmpresa = coluna(q, QStringLiteral("EMPRESA"));
+    ContasDosLancamentos l(a);
     ContasDoDiario contas;
-    while (q.proxima())
-        contas.adiciona(q.campo(cIe).inteiro(), q.campo(cImp).inteiro(), q.campo(cBalco).texto(),
-                        q.campo(cEmpresa).inteiro());
+    while (l.q.proxima())
+        contas.adiciona(l.q.campo(l.ie).inteiro(), l.q.campo(l.imp).inteiro(), l.q.campo(l.balco).texto(),
+                        l.q.campo(l.empresa).inteiro());
     contas.conclui();
     return contas;
 }
@@ -328,22 +343,14 @@ Layout layoutLancamento()
 void geraLancamento(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
-    db::Consulta q = a.prepara(sqlContasDosLancamentos(ctx));
-    definePeriodo(q, ctx);
-    definePeriodo(q, ctx, 2);
-    q.abre();
-    const int cIe = coluna(q, QStringLiteral("IE"));
-    const int cImp = coluna(q, QStringLiteral("IMP"));
-    const int cBalco = coluna(q, QStringLiteral("BALCO"));
-    const int cEmpresa = coluna(q, QStringLiteral("EMPRESA"));
-    const int cValor = coluna(q, QStringLiteral("VALOR"));
-    while (a.proxima(q)) {
-        const Decimal valor = q.campo(cValor).decimal();
+    ContasDosLancamentos l(a);
+    while (a.proxima(l.q)) {
+        const Decimal valor = l.q.campo(l.valor).decimal();
         if (valorZero(valor))
             continue;
         a.escreve({ctx.unidadeGestora,
-                   numeroLancamento(ctx.inicio, q.campo(cIe).texto(), q.campo(cImp).texto()),
-                   contaLancamento(q.campo(cBalco).texto(), q.campo(cEmpresa).inteiro()),
+                   numeroLancamento(ctx.inicio, l.q.campo(l.ie).texto(), l.q.campo(l.imp).texto()),
+                   contaLancamento(l.q.campo(l.balco).texto(), l.q.campo(l.empresa).inteiro()),
                    lado(valor),
                    absoluto(valor),
                    ctx.unidadeGestora});
