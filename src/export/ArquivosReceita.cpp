@@ -113,9 +113,34 @@ Layout layoutMovimentoExtra(const char* valor)
     });
 }
 
-void escreveMovimentoExtra(Arquivo& a, db::Consulta& q, const QString& coluna)
+// The two files differ only in where the movement comes from. The chamber's transfer account
+// is left out of both: it goes to TransfRecebida.txt and TransfConcedida.txt.
+struct MovimentoExtra {
+    const char* valor;   // the summed column, named as in the layout
+    const char* origem;  // the movement A and its ficha B
+    const char* data;    // the movement's date column
+    QString ContextoGeracao::*transferencia;  // the chamber's transfer account prefix
+};
+
+const MovimentoExtra kReceitaExtra{"VAREC", "RECEIT A INNER JOIN RECDIS B", "DTLAN", &ContextoGeracao::camRecExtra};
+const MovimentoExtra kDespesaExtra{"VAPAG", "VIEWVAPAG A INNER JOIN DESDIS B", "DTPAG", &ContextoGeracao::camDepExtra};
+
+void geraMovimentoExtra(Arquivo& a, const MovimentoExtra& m)
 {
     const ContextoGeracao& ctx = a.ctx();
+    db::Consulta q = a.prepara(
+        QStringLiteral("SELECT B.BALCO, B.EMPRESA, SUM(A.%1) AS %1"
+                       " FROM %2 ON B.FICHA = A.FICHA"
+                       " WHERE B.EXTRA = 'S'"
+                       " AND (A.%3 >= ? AND A.%3 <= ?)")
+            .arg(QLatin1String(m.valor), QLatin1String(m.origem), QLatin1String(m.data))
+        + ctx.filtroEmpresa(QStringLiteral("B"))
+        + QStringLiteral(" AND (B.BALCO NOT LIKE CAST(? AS VARCHAR(64)))"
+                         " GROUP BY B.BALCO, B.EMPRESA"));
+    definePeriodo(q, ctx);
+    q.define(2, padraoConta(ctx.*m.transferencia));
+    q.abre();
+    const QString coluna = QLatin1String(m.valor);
     const QString periodo = mesAno(ctx);
     while (a.proxima(q)) {
         const virer::Decimal valor = q.campo(coluna).decimal();
@@ -123,44 +148,6 @@ void escreveMovimentoExtra(Arquivo& a, db::Consulta& q, const QString& coluna)
                                             q.campo(QStringLiteral("EMPRESA")).inteiro());
         a.escreve({ctx.unidadeGestora, conta, tipoMovimento(valor), valor, periodo, ctx.unidadeGestora});
     }
-}
-
-void geraReceitaExtra(Arquivo& a)
-{
-    const ContextoGeracao& ctx = a.ctx();
-    // The chamber's transfer revenue is left out here: it goes to TransfRecebida.txt.
-    db::Consulta q = a.prepara(
-        QStringLiteral("SELECT B.BALCO, B.EMPRESA, SUM(A.VAREC) AS VAREC"
-                       " FROM RECEIT A"
-                       " INNER JOIN RECDIS B ON B.FICHA = A.FICHA"
-                       " WHERE B.EXTRA = 'S'"
-                       " AND (A.DTLAN >= ? AND A.DTLAN <= ?)")
-        + ctx.filtroEmpresa(QStringLiteral("B"))
-        + QStringLiteral(" AND (B.BALCO NOT LIKE CAST(? AS VARCHAR(64)))"
-                         " GROUP BY B.BALCO, B.EMPRESA"));
-    definePeriodo(q, ctx);
-    q.define(2, padraoConta(ctx.camRecExtra));
-    q.abre();
-    escreveMovimentoExtra(a, q, QStringLiteral("VAREC"));
-}
-
-void geraDespesaExtra(Arquivo& a)
-{
-    const ContextoGeracao& ctx = a.ctx();
-    // The chamber's transfer expense is left out here: it goes to TransfConcedida.txt.
-    db::Consulta q = a.prepara(
-        QStringLiteral("SELECT B.BALCO, B.EMPRESA, SUM(A.VAPAG) AS VAPAG"
-                       " FROM VIEWVAPAG A"
-                       " INNER JOIN DESDIS B ON B.FICHA = A.FICHA"
-                       " WHERE B.EXTRA = 'S'"
-                       " AND (A.DTPAG >= ? AND A.DTPAG <= ?)")
-        + ctx.filtroEmpresa(QStringLiteral("B"))
-        + QStringLiteral(" AND (B.BALCO NOT LIKE CAST(? AS VARCHAR(64)))"
-                         " GROUP BY B.BALCO, B.EMPRESA"));
-    definePeriodo(q, ctx);
-    q.define(2, padraoConta(ctx.camDepExtra));
-    q.abre();
-    escreveMovimentoExtra(a, q, QStringLiteral("VAPAG"));
 }
 
 // ---- 24 TransfRecebida.txt, 25 TransfConcedida.txt ----
@@ -231,8 +218,8 @@ std::vector<ParteArquivo> arquivosReceita()
 {
     return {
         {21, layoutReceitaOrcamentaria(), geraReceitaOrcamentaria},
-        {22, layoutMovimentoExtra("VAREC"), geraReceitaExtra},
-        {23, layoutMovimentoExtra("VAPAG"), geraDespesaExtra},
+        {22, layoutMovimentoExtra(kReceitaExtra.valor), [](Arquivo& a) { geraMovimentoExtra(a, kReceitaExtra); }},
+        {23, layoutMovimentoExtra(kDespesaExtra.valor), [](Arquivo& a) { geraMovimentoExtra(a, kDespesaExtra); }},
         {24, layoutTransferencia("VAREC"), geraTransfRecebida},
         {25, layoutTransferencia("VAPAG"), geraTransfConcedida},
     };
