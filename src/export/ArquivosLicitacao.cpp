@@ -155,28 +155,15 @@ void propostasSuite(Arquivo& a)
     }
 }
 
-void licitacoes(Arquivo& a)
+// The register or the suite, as LICITACAO says.
+GeradorArquivo conformeFonte(void (*cadastro)(Arquivo&), void (*suite)(Arquivo&))
 {
-    if (usaCadastro(a.ctx()))
-        licitacoesCadastro(a);
-    else
-        licitacoesSuite(a);
-}
-
-void participantes(Arquivo& a)
-{
-    if (usaCadastro(a.ctx()))
-        participantesCadastro(a);
-    else
-        participantesSuite(a);
-}
-
-void propostas(Arquivo& a)
-{
-    if (usaCadastro(a.ctx()))
-        propostasCadastro(a);
-    else
-        propostasSuite(a);
+    return [cadastro, suite](Arquivo& a) {
+        if (usaCadastro(a.ctx()))
+            cadastro(a);
+        else
+            suite(a);
+    };
 }
 
 }  // namespace
@@ -194,14 +181,14 @@ std::vector<ParteArquivo> arquivosLicitacao()
                       {"valor", 16, F::Valor},
                       {"descricao", 120, F::Limpo},
                       {"UnidadeGestora", 6, F::Texto}}),
-         licitacoes},
+         conformeFonte(licitacoesCadastro, licitacoesSuite)},
         {40,
          Layout(37, {{"UnidadeGestora", 6, F::Texto},
                      {"numero da licitacao", 9, F::Texto},
                      {"modalidade", 2, F::Texto},
                      {"documento", 14, F::Codigo},
                      {"UnidadeGestora", 6, F::Texto}}),
-         participantes},
+         conformeFonte(participantesCadastro, participantesSuite)},
         {41,
          Layout(83, {{"UnidadeGestora", 6, F::Texto},
                      {"numero da licitacao", 9, F::Texto},
@@ -211,7 +198,7 @@ std::vector<ParteArquivo> arquivosLicitacao()
                      {"valor", 16, F::Valor},
                      {"situacao", 1, F::Texto},
                      {"UnidadeGestora", 6, F::Texto}}),
-         propostas},
+         conformeFonte(propostasCadastro, propostasSuite)},
     };
 }
 
