@@ -3,6 +3,7 @@
 
 #include "export/Arquivos.h"
 #include "export/ConsultaComum.h"
+#include "export/ContasRegras.h"
 #include "export/Primitivas.h"
 #include "export/ReceitaRegras.h"
 
@@ -23,11 +24,6 @@ QString tipoMovimento(const virer::Decimal& valor)
     return valor.valor > 0 ? QStringLiteral("1") : QStringLiteral("2");
 }
 
-QString contaEntidade(const QString& balco, qint64 empresa)
-{
-    return balco + QStringLiteral("%1").arg(empresa, 2, 10, QLatin1Char('0'));
-}
-
 QString tipoTransferencia(const QString& conta)
 {
     return conta == QLatin1String("3236") ? QStringLiteral("7") : QStringLiteral("1");
@@ -37,7 +33,7 @@ QString tipoTransferencia(const QString& conta)
 
 namespace {
 
-using receita::contaEntidade;
+using contas::contaEmpresa;
 using receita::tipoMovimento;
 using receita::tipoReceitaOrcamentaria;
 using receita::tipoTransferencia;
@@ -144,8 +140,8 @@ void geraMovimentoExtra(Arquivo& a, const MovimentoExtra& m)
     const QString periodo = mesAno(ctx);
     while (a.proxima(q)) {
         const virer::Decimal valor = q.campo(coluna).decimal();
-        const QString conta = contaEntidade(q.campo(QStringLiteral("BALCO")).texto(),
-                                            q.campo(QStringLiteral("EMPRESA")).inteiro());
+        const QString conta = contaEmpresa(q.campo(QStringLiteral("BALCO")).texto(),
+                                           q.campo(QStringLiteral("EMPRESA")).inteiro());
         a.escreve({ctx.unidadeGestora, conta, tipoMovimento(valor), valor, periodo, ctx.unidadeGestora});
     }
 }

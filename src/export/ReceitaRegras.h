@@ -13,8 +13,6 @@ namespace virer::exporta::receita {
 QString tipoReceitaOrcamentaria(const QString& codigo, const virer::Decimal& valor);
 // Kind of an extra-budgetary line: "1" positive, "2" zero or negative.
 QString tipoMovimento(const virer::Decimal& valor);
-// Account code followed by the entity with at least two digits: ("211101", 3) -> "21110103".
-QString contaEntidade(const QString& balco, qint64 empresa);
 // Kind of a transfer line: "7" for the account 3236, otherwise "1".
 QString tipoTransferencia(const QString& conta);
 

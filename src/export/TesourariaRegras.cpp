@@ -1,5 +1,6 @@
 #include "export/TesourariaRegras.h"
 
+#include "export/ContasRegras.h"
 #include "export/Primitivas.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ QString numeroLancamento(const QDate& inicioPeriodo, const QString& ie, const QS
 
 QString contaEntidade(const QString& balco, qint64 empresa)
 {
-    return balco.trimmed() + QStringLiteral("%1").arg(empresa, 2, 10, QLatin1Char('0'));
+    return contas::contaEmpresa(balco.trimmed(), empresa);
 }
 
 static bool ehCaixa(const QString& balco)

@@ -36,7 +36,7 @@ Decimal valorConciliacao(const QString& grupo, const Decimal& saldo, const Decim
 
 // Entry number of the diary and its entries: month, IE and IMP zero-filled to 2, 2 and 4.
 QString numeroLancamento(const QDate& inicioPeriodo, const QString& ie, const QString& imp);
-// BALCO followed by the entity with at least two digits.
+// BALCO trimmed, followed by the entity with at least two digits.
 QString contaEntidade(const QString& balco, qint64 empresa);
 // Account of an entry line (file 34, before zero-filling to 15): the cash's fixed account or
 // account and entity.
