@@ -263,6 +263,25 @@ TEST_F(GerarCompleta, RecusaSemDespesaDeTransferencia)
     EXPECT_FALSE(s.texto.contains(kPrefixo));
 }
 
+TEST(Gerar, AbandonoPorRelacionamentoSaiComDoisEGuardaOsArquivosAnteriores)
+{
+    // The budget revenue loses its court code: file 9 abandons the run.
+    Instalacao inst(dadosCompletos() + QStringLiteral("UPDATE RECDIS SET COD_TCE = NULL WHERE FICHA = 101;\nCOMMIT;\n"));
+    const Saida s = inst.gera(QStringLiteral("abandono"));
+    EXPECT_EQ(s.codigo, 2) << s.texto.toStdString() << s.erros.toStdString();
+    EXPECT_TRUE(s.texto.contains(
+        QStringLiteral("\nATENÇÃO: Existem Registro Sem Relacionamento de Receita Orçamentária \n\n"
+                       "Caso tenha Efetuado o Relacionamento Anteriormente basta acessar o Menu >>\n")))
+        << s.texto.toStdString();
+    for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos()) {
+        if (d.numero < 9)
+            EXPECT_TRUE(mesmosBytes(pastaCompleta() + d.nome, inst.arquivo(QStringLiteral("abandono"), d.nome)));
+        else
+            EXPECT_FALSE(QFile::exists(inst.arquivo(QStringLiteral("abandono"), d.nome))) << d.nome.toStdString();
+    }
+    EXPECT_FALSE(s.texto.contains(QStringLiteral("Conferência dos arquivos")));
+}
+
 // ---- exit 0 ----------------------------------------------------------------------------------
 
 TEST(Gerar, SemErrosSaiComZero)
