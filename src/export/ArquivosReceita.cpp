@@ -178,7 +178,7 @@ void geraTransfRecebida(Arquivo& a)
     while (a.proxima(q)) {
         const QString tipo = tipoTransferencia(semBrancosFinais(q.campo(QStringLiteral("BALCO")).texto()).left(4));
         if (ctx.enteTrans.trimmed().isEmpty())
-            a.erro(QStringLiteral("TRANSF. RECEBIDA"), QString(),
+            a.erro(22, QStringLiteral("TRANSF. RECEBIDA"), QString(),
                    QStringLiteral("NENHUM CÓDIGO INFORMADO PARA ENTRE TRANSFERIDOR"),
                    QStringLiteral("INFORME NO MODULO ATUAL MENU RELACIONAMENTO DAS TABELAS, CODIGO DO ENTE TRANSFERIDOR"));
         a.escreve({ctx.unidadeGestora, ctx.enteTrans, tipo, q.campo(QStringLiteral("VAREC")).decimal(),

@@ -87,7 +87,7 @@ TEST(Receita, EnteTransferidorVazioRegistradoUmaVez)
 {
     const auto& erros = execucao(Caso::MarcoEmpresa1).erros;
     ASSERT_EQ(erros.size(), 1u);
-    EXPECT_EQ(erros[0].seq, 24);
+    EXPECT_EQ(erros[0].seq, 22);
     EXPECT_EQ(erros[0].tipo, QStringLiteral("TRANSF. RECEBIDA"));
     EXPECT_EQ(erros[0].id, QString());
     EXPECT_EQ(erros[0].erro, QStringLiteral("NENHUM CÓDIGO INFORMADO PARA ENTRE TRANSFERIDOR"));
