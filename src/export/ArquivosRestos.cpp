@@ -98,7 +98,9 @@ Layout layoutPagamento()
         {"DTLAN", 8, Formato::Data},
         {"VALOR", 16, Formato::Valor},
         {"CONTA", 12, Formato::Codigo},
-        {"CHEQN", 6, Formato::Codigo},
+        // NZ 6 applied by the generator: a discount share carries "DESCON" here, which the court
+        // expects, so the field is not a plain number for the output self-check.
+        {"CHEQN", 6, Formato::Texto},
         {"ZEROS_11", 11, Formato::Texto},
         {"ZEROS_3", 3, Formato::Texto},
         {"ZEROS_6", 6, Formato::Texto},
@@ -145,7 +147,7 @@ void geraPagamento(Arquivo& a)
                    q.campo(QStringLiteral("DTLAN")).data(),
                    q.campo(QStringLiteral("VALOR")).decimal(),
                    q.campo(QStringLiteral("CONTA")).texto(),
-                   q.campo(QStringLiteral("CHEQN")).texto(),
+                   CampoCodigo(q.campo(QStringLiteral("CHEQN")).texto(), 6),
                    QStringLiteral("00000000000"),
                    QStringLiteral("000"),
                    QStringLiteral("000000"),
