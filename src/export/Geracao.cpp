@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -46,21 +45,32 @@ QString tamanhoKb(qint64 bytes)
 
 // Writes a court file under a temporary name in the output folder and renames it into place
 // only when complete, so a failure never leaves a half-written file under the court's name.
+// No flush to the disk per file (QSaveFile syncs each one, which costs more than writing most
+// of the 44 files): the rename alone keeps every file whole.
 class SaidaArquivo {
 public:
-    explicit SaidaArquivo(const QString& caminho) : caminho_(caminho), arquivo_(caminho)
+    explicit SaidaArquivo(const QString& caminho)
+        : caminho_(caminho), arquivo_(caminho + QStringLiteral(".parcial"))
     {
-        arquivo_.setDirectWriteFallback(false);
         if (QFile::exists(caminho) && !QFile::remove(caminho))
             falha(QStringLiteral("Não foi possível apagar o arquivo "));
-        if (!arquivo_.open(QIODevice::WriteOnly))
+        if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
             falha(QStringLiteral("Não foi possível criar o arquivo "));
         buffer_.reserve(kBuffer + 4096);
     }
 
+    ~SaidaArquivo()
+    {
+        if (!concluido_)
+            descarta();
+    }
+
+    SaidaArquivo(const SaidaArquivo&) = delete;
+    SaidaArquivo& operator=(const SaidaArquivo&) = delete;
+
     void linha(const QString& texto)
     {
-        buffer_ += paraWin1252(texto);
+        acrescentaWin1252(buffer_, texto);
         buffer_ += "\r\n";
         ++linhas_;
         if (buffer_.size() >= kBuffer)
@@ -70,9 +80,13 @@ public:
     void conclui()
     {
         descarrega();
-        bytes_ = arquivo_.size();
-        if (!arquivo_.commit())
+        arquivo_.close();
+        if (arquivo_.error() != QFileDevice::NoError)
             falha(QStringLiteral("Não foi possível gravar o arquivo "));
+        bytes_ = arquivo_.size();
+        if (!arquivo_.rename(caminho_))
+            falha(QStringLiteral("Não foi possível gravar o arquivo "));
+        concluido_ = true;
     }
 
     qint64 linhas() const { return linhas_; }
@@ -90,19 +104,27 @@ private:
         buffer_.clear();
     }
 
+    void descarta() noexcept
+    {
+        arquivo_.close();
+        arquivo_.remove();
+    }
+
     [[noreturn]] void falha(const QString& texto)
     {
         const QString motivo = arquivo_.errorString();
-        arquivo_.cancelWriting();
+        descarta();
+        concluido_ = true;
         throw std::runtime_error((texto + QDir::toNativeSeparators(caminho_) + QStringLiteral(": ") + motivo)
                                      .toStdString());
     }
 
     QString caminho_;
-    QSaveFile arquivo_;
+    QFile arquivo_;
     QByteArray buffer_;
     qint64 linhas_ = 0;
     qint64 bytes_ = 0;
+    bool concluido_ = false;
 };
 
 }  // namespace
