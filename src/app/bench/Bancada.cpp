@@ -44,10 +44,12 @@ public:
             if (gravacao_)
                 gravacao_->marca(arquivos_[indice_].numero);
             inicio_ = Relogio::now();
+            inicioCpu_ = db::tempoDeProcessador();
             return;
         }
         MedidaArquivo& a = arquivos_[indice_++];
         a.execucaoNs += nanos(inicio_);
+        a.execucaoCpuNs += db::tempoDeProcessador() - inicioCpu_;
         a.linhasEscritas = std::max<qint64>(linha.linhas, 0);
         if (gravacao_)
             gravacao_->marca(0);
@@ -58,6 +60,7 @@ private:
     db::GravacaoSessao* gravacao_;
     size_t indice_ = 0;
     Relogio::time_point inicio_;
+    qint64 inicioCpu_ = 0;
 };
 
 // An empty scratch folder, with the separator the run's paths expect.
@@ -157,17 +160,18 @@ FormularioGeracao Bancada::formulario(int mes, const QString& pasta) const
     return f;
 }
 
-qint64 Bancada::execucaoMedida(int mes, const QString& pasta, MedidaMes& m, ResultadoGeracao& r)
+void Bancada::execucaoMedida(int mes, const QString& pasta, MedidaMes& m, ResultadoGeracao& r)
 {
     Cronometro cronometro(m.arquivos, nullptr);
     Geracao geracao(*sessao_, mexer_, opcoes_.instalacao, cronometro);
     CanalTemporario silencio([](const Mensagem& msg) { return msg.pergunta ? Resposta::Sim : Resposta::Ok; });
     const FormularioGeracao f = formulario(mes, pasta);
     const Relogio::time_point inicio = Relogio::now();
+    const qint64 inicioCpu = db::tempoDeProcessador();
     r = geracao.executa(f);
-    const qint64 ns = nanos(inicio);
+    m.execucaoNs = nanos(inicio);
+    m.execucaoCpuNs = db::tempoDeProcessador() - inicioCpu;
     confereFim(r, mes);
-    return ns;
 }
 
 MedidaMes Bancada::mede(int mes)
@@ -215,10 +219,14 @@ MedidaMes Bancada::mede(int mes)
             db::Sessao piso(conexao_);
             for (const db::TempoTrecho& t : db::reproduz(piso, *gravacao)) {
                 m.pisoNs += t.nanossegundos;
-                if (t.trecho > 0)
-                    m.arquivos[static_cast<size_t>(indice[static_cast<size_t>(t.trecho)])].pisoNs += t.nanossegundos;
-                else
+                m.pisoCpuNs += t.cpuNanossegundos;
+                if (t.trecho > 0) {
+                    MedidaArquivo& a = m.arquivos[static_cast<size_t>(indice[static_cast<size_t>(t.trecho)])];
+                    a.pisoNs += t.nanossegundos;
+                    a.pisoCpuNs += t.cpuNanossegundos;
+                } else {
                     m.moldeNs += t.nanossegundos;
+                }
             }
         }
         gravacao.reset();
@@ -229,7 +237,7 @@ MedidaMes Bancada::mede(int mes)
     devolveMemoria();
     m.picoDoMes = zeraPicoMemoria();
     ResultadoGeracao sequencial;
-    m.execucaoNs = execucaoMedida(mes, pastaVazia(opcoes_.saida, QStringLiteral("execucao")), m, sequencial);
+    execucaoMedida(mes, pastaVazia(opcoes_.saida, QStringLiteral("execucao")), m, sequencial);
     m.picoKb = picoMemoriaKb();
     pastaVazia(opcoes_.saida, QStringLiteral("execucao"));
     return m;

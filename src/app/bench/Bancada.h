@@ -24,12 +24,16 @@ struct MedidaArquivo {
     qint64 execucoes = 0;
     qint64 execucaoNs = 0;      // the run
     qint64 pisoNs = 0;          // the floor
+    qint64 execucaoCpuNs = 0;   // the same in processor time
+    qint64 pisoCpuNs = 0;
 };
 
 struct MedidaMes {
     int mes = 0;
     qint64 execucaoNs = 0;      // the whole run, preconditions and frame included
     qint64 pisoNs = 0;          // every statement of the run replayed
+    qint64 execucaoCpuNs = 0;   // the same in processor time
+    qint64 pisoCpuNs = 0;
     qint64 paraleloNs = 0;      // the run over two attachments (0: not measured)
     qint64 picoKb = 0;          // peak resident memory of the run
     bool picoDoMes = true;      // false: the process's peak (could not reset it per run)
@@ -57,7 +61,7 @@ public:
 
 private:
     exporta::FormularioGeracao formulario(int mes, const QString& pasta) const;
-    qint64 execucaoMedida(int mes, const QString& pasta, MedidaMes& m, exporta::ResultadoGeracao& r);
+    void execucaoMedida(int mes, const QString& pasta, MedidaMes& m, exporta::ResultadoGeracao& r);
 
     OpcoesBancada opcoes_;
     db::OpcoesConexao conexao_;

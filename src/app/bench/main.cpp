@@ -168,11 +168,12 @@ int main(int argc, char* argv[])
                 out.flush();
                 continue;
             }
-            err << QStringLiteral("month %1: run %2 s, floor %3 s, ratio %4, peak %5 MiB\n")
+            err << QStringLiteral("month %1: run %2 s, floor %3 s, ratio %4 (processor time %5), peak %6 MiB\n")
                        .arg(mes, 2, 10, QLatin1Char('0'))
                        .arg(segundos(m.execucaoNs), 0, 'f', 2)
                        .arg(segundos(m.pisoNs), 0, 'f', 2)
                        .arg(razao(m.execucaoNs, m.pisoNs))
+                       .arg(razao(m.execucaoCpuNs, m.pisoCpuNs))
                        .arg(mib(m.picoKb), 0, 'f', 1);
             err.flush();
             meses.push_back(std::move(m));
@@ -191,18 +192,21 @@ int main(int argc, char* argv[])
         return 0;
 
     // ---- the year, file by file ----
-    std::vector<MedidaArquivo> ano = meses.front().arquivos;
-    for (MedidaArquivo& a : ano)
-        a = MedidaArquivo{a.numero, a.nome};
+    std::vector<MedidaArquivo> ano;
+    for (const MedidaArquivo& a : meses.front().arquivos)
+        ano.push_back(MedidaArquivo{a.numero, a.nome});
     std::vector<double> pior(ano.size(), 0.0);
     std::vector<int> piorMes(ano.size(), 0);
-    qint64 execucao = 0, piso = 0, molde = 0, moldeExecucao = 0, pico = 0;
+    MedidaMes total;
+    qint64 moldeExecucao = 0;
     QStringList repetidos;
     for (const MedidaMes& m : meses) {
-        execucao += m.execucaoNs;
-        piso += m.pisoNs;
-        molde += m.moldeNs;
-        pico = std::max(pico, m.picoKb);
+        total.execucaoNs += m.execucaoNs;
+        total.pisoNs += m.pisoNs;
+        total.execucaoCpuNs += m.execucaoCpuNs;
+        total.pisoCpuNs += m.pisoCpuNs;
+        total.moldeNs += m.moldeNs;
+        total.picoKb = std::max(total.picoKb, m.picoKb);
         qint64 arquivos = 0;
         for (size_t i = 0; i < ano.size(); ++i) {
             const MedidaArquivo& f = m.arquivos[i];
@@ -213,8 +217,11 @@ int main(int argc, char* argv[])
             a.execucoes += f.execucoes;
             a.execucaoNs += f.execucaoNs;
             a.pisoNs += f.pisoNs;
+            a.execucaoCpuNs += f.execucaoCpuNs;
+            a.pisoCpuNs += f.pisoCpuNs;
             arquivos += f.execucaoNs;
-            if (f.pisoNs > 0 && double(f.execucaoNs) / double(f.pisoNs) > pior[i]) {
+            // A file that sent no statement this month (an option left it out) has no floor.
+            if (f.execucoes > 0 && f.pisoNs > 0 && double(f.execucaoNs) / double(f.pisoNs) > pior[i]) {
                 pior[i] = double(f.execucaoNs) / double(f.pisoNs);
                 piorMes[i] = m.mes;
             }
@@ -224,78 +231,77 @@ int main(int argc, char* argv[])
             repetidos << QStringLiteral("month %1, %2").arg(m.mes).arg(r);
     }
 
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9  %10\n")
-               .arg(QStringLiteral("file"), -42)
-               .arg(QStringLiteral("rows"), 10)
-               .arg(QStringLiteral("lines"), 9)
-               .arg(QStringLiteral("prep"), 5)
-               .arg(QStringLiteral("exec"), 8)
-               .arg(QStringLiteral("run s"), 9)
-               .arg(QStringLiteral("floor s"), 9)
-               .arg(QStringLiteral("ratio"), 6)
-               .arg(QStringLiteral("worst"), 6)
-               .arg(QStringLiteral("month"));
+    auto linha = [&](const QString& nome, const QString& lidas, const QString& escritas, const QString& preparos,
+                     const QString& execucoes, const QString& execucao, const QString& piso, const QString& r,
+                     const QString& cpu, const QString& piorTexto) {
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10\n")
+                   .arg(nome, -44)
+                   .arg(lidas, 10)
+                   .arg(escritas, 9)
+                   .arg(preparos, 5)
+                   .arg(execucoes, 8)
+                   .arg(execucao, 9)
+                   .arg(piso, 9)
+                   .arg(r, 6)
+                   .arg(cpu, 6)
+                   .arg(piorTexto)
+                   .trimmed()
+            << '\n';
+    };
+    auto s3 = [](qint64 ns) { return QString::number(segundos(ns), 'f', 3); };
+    out << QStringLiteral("The year file by file: rows fetched, lines written, statements prepared and executed,\n"
+                          "wall seconds of the run and of its floor, their ratio, the same ratio in processor\n"
+                          "time, and the worst month of the file.\n");
+    linha(QStringLiteral("file"), QStringLiteral("rows"), QStringLiteral("lines"), QStringLiteral("prep"),
+          QStringLiteral("exec"), QStringLiteral("run s"), QStringLiteral("floor s"), QStringLiteral("ratio"),
+          QStringLiteral("cpu"), QStringLiteral("worst (month)"));
+    qint64 lidas = 0, escritas = 0, preparos = 0, execucoes = 0;
+    int acima = 0;
     double piorArquivo = 0;
     for (size_t i = 0; i < ano.size(); ++i) {
         const MedidaArquivo& a = ano[i];
-        const double r = a.pisoNs > 0 ? double(a.execucaoNs) / double(a.pisoNs) : 0.0;
-        piorArquivo = std::max(piorArquivo, r);
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9  %10\n")
-                   .arg(QStringLiteral("%1 %2").arg(a.numero, 2).arg(a.nome), -42)
-                   .arg(a.linhasLidas, 10)
-                   .arg(a.linhasEscritas, 9)
-                   .arg(a.preparos, 5)
-                   .arg(a.execucoes, 8)
-                   .arg(segundos(a.execucaoNs), 9, 'f', 3)
-                   .arg(segundos(a.pisoNs), 9, 'f', 3)
-                   .arg(razao(a.execucaoNs, a.pisoNs), 6)
-                   .arg(pior[i] > 0 ? QString::number(pior[i], 'f', 2) : QStringLiteral("-"), 6)
-                   .arg(piorMes[i] > 0 ? QString::number(piorMes[i]) : QString());
-    }
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
-               .arg(QStringLiteral("   run frame (preconditions, between files)"), -42)
-               .arg(QString(), 10)
-               .arg(QString(), 9)
-               .arg(QString(), 5)
-               .arg(QString(), 8)
-               .arg(segundos(moldeExecucao), 9, 'f', 3)
-               .arg(segundos(molde), 9, 'f', 3)
-               .arg(razao(moldeExecucao, molde), 6);
-    qint64 lidas = 0, escritas = 0, preparos = 0, execucoes = 0;
-    for (const MedidaArquivo& a : ano) {
         lidas += a.linhasLidas;
         escritas += a.linhasEscritas;
         preparos += a.preparos;
         execucoes += a.execucoes;
+        if (a.execucoes > 0 && a.pisoNs > 0) {
+            const double r = double(a.execucaoNs) / double(a.pisoNs);
+            piorArquivo = std::max(piorArquivo, r);
+            acima += r > 1.5 ? 1 : 0;
+        }
+        linha(QStringLiteral("%1 %2").arg(a.numero, 2).arg(a.nome), QString::number(a.linhasLidas),
+              QString::number(a.linhasEscritas), QString::number(a.preparos), QString::number(a.execucoes),
+              s3(a.execucaoNs), s3(a.pisoNs), a.execucoes > 0 ? razao(a.execucaoNs, a.pisoNs) : QStringLiteral("-"),
+              a.execucoes > 0 ? razao(a.execucaoCpuNs, a.pisoCpuNs) : QStringLiteral("-"),
+              piorMes[i] > 0 ? QStringLiteral("%1 (%2)").arg(pior[i], 0, 'f', 2).arg(piorMes[i]) : QString());
     }
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n\n")
-               .arg(QStringLiteral("total"), -42)
-               .arg(lidas, 10)
-               .arg(escritas, 9)
-               .arg(preparos, 5)
-               .arg(execucoes, 8)
-               .arg(segundos(execucao), 9, 'f', 3)
-               .arg(segundos(piso), 9, 'f', 3)
-               .arg(razao(execucao, piso), 6);
+    linha(QStringLiteral("   frame: preconditions, between files"), {}, {}, {}, {}, s3(moldeExecucao), s3(total.moldeNs),
+          razao(moldeExecucao, total.moldeNs), {}, {});
+    linha(QStringLiteral("total"), QString::number(lidas), QString::number(escritas), QString::number(preparos),
+          QString::number(execucoes), s3(total.execucaoNs), s3(total.pisoNs), razao(total.execucaoNs, total.pisoNs),
+          razao(total.execucaoCpuNs, total.pisoCpuNs), {});
+    out << '\n';
 
     // ---- the months ----
     const bool comReferencia = !picosReferencia.empty();
-    out << QStringLiteral("%1 %2 %3 %4 %5%6\n")
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6%7\n")
                .arg(QStringLiteral("month"), -6)
                .arg(QStringLiteral("run s"), 9)
                .arg(QStringLiteral("floor s"), 9)
                .arg(QStringLiteral("ratio"), 6)
+               .arg(QStringLiteral("cpu"), 6)
                .arg(QStringLiteral("peak MiB"), 9)
                .arg(comReferencia ? QStringLiteral("  reference peak MiB") : QString());
     bool picoPorMes = true;
     for (const MedidaMes& m : meses) {
         picoPorMes = picoPorMes && m.picoDoMes;
         const auto ref = picosReferencia.find(m.mes);
-        out << QStringLiteral("%1 %2 %3 %4 %5%6\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6%7\n")
                    .arg(QStringLiteral("%1").arg(m.mes, 2, 10, QLatin1Char('0')), -6)
                    .arg(segundos(m.execucaoNs), 9, 'f', 2)
                    .arg(segundos(m.pisoNs), 9, 'f', 2)
                    .arg(razao(m.execucaoNs, m.pisoNs), 6)
+                   .arg(razao(m.execucaoCpuNs, m.pisoCpuNs), 6)
                    .arg(mib(m.picoKb), 9, 'f', 1)
                    .arg(ref != picosReferencia.end() ? QStringLiteral("  %1").arg(mib(ref->second), 19, 'f', 1)
                                                      : QString());
@@ -305,10 +311,7 @@ int main(int argc, char* argv[])
         picoReferencia = std::max(picoReferencia, kb);
     out << '\n';
     out << QStringLiteral("files above 1.5 times their floor over the year: %1 (worst %2)\n")
-               .arg(std::count_if(ano.begin(), ano.end(),
-                                  [](const MedidaArquivo& a) {
-                                      return a.pisoNs > 0 && double(a.execucaoNs) > 1.5 * double(a.pisoNs);
-                                  }))
+               .arg(acima)
                .arg(piorArquivo, 0, 'f', 2);
     out << QStringLiteral("statements prepared more than once inside a file: %1\n").arg(repetidos.size());
     for (const QString& r : repetidos)
@@ -317,8 +320,8 @@ int main(int argc, char* argv[])
         out << "peak memory: this system cannot reset it per run; the figure is the process's peak\n";
     if (comReferencia)
         out << QStringLiteral("peak MiB of a monthly run: %1 here, %2 at the reference installation\n")
-                   .arg(mib(pico), 0, 'f', 1)
+                   .arg(mib(total.picoKb), 0, 'f', 1)
                    .arg(mib(picoReferencia), 0, 'f', 1);
-    out << QStringLiteral("ratio %1, peak MiB %2\n").arg(razao(execucao, piso)).arg(mib(pico), 0, 'f', 1);
+    out << QStringLiteral("ratio %1, peak MiB %2\n").arg(razao(total.execucaoNs, total.pisoNs)).arg(mib(total.picoKb), 0, 'f', 1);
     return 0;
 }

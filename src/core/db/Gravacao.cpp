@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <unordered_map>
 
@@ -139,9 +140,11 @@ std::vector<TempoTrecho> Reproducao::executa(Sessao& sessao, const GravacaoSessa
     TempoTrecho trecho;
     bool aberto = false;  // stretch 0 counts only when work came before the first mark
     Relogio::time_point inicio = Relogio::now();
+    qint64 inicioCpu = tempoDeProcessador();
     auto fechaTrecho = [&] {
         trecho.nanossegundos =
             std::chrono::duration_cast<std::chrono::nanoseconds>(Relogio::now() - inicio).count();
+        trecho.cpuNanossegundos = tempoDeProcessador() - inicioCpu;
         tempos.push_back(trecho);
     };
     auto consulta = [&](quint64 comando) -> Consulta& {
@@ -166,9 +169,10 @@ std::vector<TempoTrecho> Reproducao::executa(Sessao& sessao, const GravacaoSessa
         if (e.tipo == Tipo::Marca) {
             if (aberto)
                 fechaTrecho();
-            trecho = TempoTrecho{static_cast<int>(e.indice), 0, 0};
+            trecho = TempoTrecho{static_cast<int>(e.indice), 0, 0, 0};
             aberto = true;
             inicio = Relogio::now();
+            inicioCpu = tempoDeProcessador();
             continue;
         }
         aberto = true;
@@ -217,6 +221,11 @@ std::vector<TempoTrecho> Reproducao::executa(Sessao& sessao, const GravacaoSessa
     if (aberto)
         fechaTrecho();
     return tempos;
+}
+
+qint64 tempoDeProcessador()
+{
+    return static_cast<qint64>(std::clock()) * (1000000000 / CLOCKS_PER_SEC);
 }
 
 std::vector<TempoTrecho> reproduz(Sessao& sessao, const GravacaoSessao& gravacao)

@@ -64,9 +64,13 @@ private:
 
 struct TempoTrecho {
     int trecho = 0;
-    qint64 nanossegundos = 0;
+    qint64 nanossegundos = 0;     // wall clock
+    qint64 cpuNanossegundos = 0;  // this process's processor time (the embedded engine's included)
     qint64 linhas = 0;
 };
+
+// This process's processor time so far, in nanoseconds.
+qint64 tempoDeProcessador();
 
 // Replays `gravacao` on `sessao` in the recorded order and times each stretch. Throws ErroBanco
 // when the database refuses the work.
