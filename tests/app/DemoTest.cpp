@@ -90,6 +90,35 @@ QString consulta(virer::db::Sessao& s, const QString& sql)
 
 qint64 conta(virer::db::Sessao& s, const QString& sql) { return consulta(s, sql).toLongLong(); }
 
+// What the run requires of the database before it writes a line, and what the demo promises
+// on top: payment orders that add up and a balanced diary.
+void verificaCondicoes(virer::db::Sessao& s)
+{
+    EXPECT_EQ(consulta(s, QStringLiteral("SELECT MEXER FROM CADCLI")), QStringLiteral("2011"));
+    EXPECT_FALSE(consulta(s, QStringLiteral("SELECT SECN FROM CADCLI")).trimmed().isEmpty());
+    // Each of these would refuse or abandon the run.
+    const char* const semLinhas[] = {
+        "SELECT COUNT(*) FROM TABUNIDADE WHERE CODAUDESP IS NULL AND PODER <> 99",
+        "SELECT COUNT(*) FROM ORDPAG LEFT JOIN RATEIO_PAGAMENTO RP ON RP.ORDPG = ORDPAG.ORDPG "
+        "WHERE RP.ID IS NULL AND ORDPAG.COMP = 'S'",
+        "SELECT COUNT(*) FROM RECDIS WHERE EXTRA = 'N' AND COD_TCE IS NULL",
+        "SELECT COUNT(*) FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE = RECDIS.CODRE "
+        "WHERE RECDIS.EXTRA = 'S' AND RECDIS.COD_TCE IS NULL AND RECDIS.BALCO NOT LIKE '3236%'",
+        "SELECT COUNT(*) FROM DESDIS INNER JOIN TABUNIDADE ON TABUNIDADE.CODLO = DESDIS.CODLO "
+        "WHERE DESDIS.EXTRA = 'S' AND DESDIS.COD_TCE IS NULL AND DESDIS.BALCO NOT LIKE '3236%'",
+        // Every payment order pays what its shares say.
+        "SELECT COUNT(*) FROM ORDPAG O WHERE O.COMP = 'S' AND O.VAPAG <> (SELECT SUM(R.VALOR) FROM RATEIO_PAGAMENTO R "
+        "WHERE R.ORDPG = O.ORDPG AND R.VALOR > 0)",
+        // Diary entries balance, and every line is on an account of its entity's chart.
+        "SELECT COUNT(*) FROM (SELECT IE, IMP, EXTRACT(MONTH FROM DATAE) M FROM CONDIA GROUP BY 1, 2, 3 "
+        "HAVING SUM(CREDI) <> SUM(DEBIT))",
+        "SELECT COUNT(*) FROM CONDIA D WHERE NOT EXISTS (SELECT 1 FROM CONPLA_ZORV P WHERE P.BALCO = D.BALCO "
+        "AND P.EMPRESA = D.EMPRESA)",
+    };
+    for (const char* sql : semLinhas)
+        EXPECT_EQ(conta(s, QString::fromLatin1(sql)), 0) << sql;
+}
+
 // One demo installation at scale 1, created once for the read-only tests below.
 class DemoInstalacao : public ::testing::Test {
 protected:
@@ -145,27 +174,7 @@ TEST_F(DemoInstalacao, ArquivosDaInstalacaoApontamParaABaseEParaAsTabelas)
 TEST_F(DemoInstalacao, BaseCumpreAsCondicoesDaGeracao)
 {
     auto s = abreBase(dir());
-    EXPECT_EQ(consulta(*s, QStringLiteral("SELECT MEXER FROM CADCLI")), QStringLiteral("2011"));
-    EXPECT_FALSE(consulta(*s, QStringLiteral("SELECT SECN FROM CADCLI")).trimmed().isEmpty());
-    // Each of these would refuse or abandon the run.
-    const char* const semLinhas[] = {
-        "SELECT COUNT(*) FROM TABUNIDADE WHERE CODAUDESP IS NULL AND PODER <> 99",
-        "SELECT COUNT(*) FROM ORDPAG LEFT JOIN RATEIO_PAGAMENTO RP ON RP.ORDPG = ORDPAG.ORDPG "
-        "WHERE RP.ID IS NULL AND ORDPAG.COMP = 'S'",
-        "SELECT COUNT(*) FROM RECDIS WHERE EXTRA = 'N' AND COD_TCE IS NULL",
-        "SELECT COUNT(*) FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE = RECDIS.CODRE "
-        "WHERE RECDIS.EXTRA = 'S' AND RECDIS.COD_TCE IS NULL AND RECDIS.BALCO NOT LIKE '3236%'",
-        "SELECT COUNT(*) FROM DESDIS INNER JOIN TABUNIDADE ON TABUNIDADE.CODLO = DESDIS.CODLO "
-        "WHERE DESDIS.EXTRA = 'S' AND DESDIS.COD_TCE IS NULL AND DESDIS.BALCO NOT LIKE '3236%'",
-        // Every payment order pays what its shares say.
-        "SELECT COUNT(*) FROM ORDPAG O WHERE O.COMP = 'S' AND O.VAPAG <> (SELECT SUM(R.VALOR) FROM RATEIO_PAGAMENTO R "
-        "WHERE R.ORDPG = O.ORDPG AND R.VALOR > 0)",
-        // Diary entries balance.
-        "SELECT COUNT(*) FROM (SELECT IE, IMP, EXTRACT(MONTH FROM DATAE) M FROM CONDIA GROUP BY 1, 2, 3 "
-        "HAVING SUM(CREDI) <> SUM(DEBIT))",
-    };
-    for (const char* sql : semLinhas)
-        EXPECT_EQ(conta(*s, QString::fromLatin1(sql)), 0) << sql;
+    verificaCondicoes(*s);
 
     // The budget revenue codes are all in the court's list the demo writes.
     const auto lista = ListaCodigos::carrega(dir() + QStringLiteral("/TABDEF"), QStringLiteral("11"));
@@ -294,6 +303,36 @@ TEST(DemoCli, DuasCriacoesDaoOMesmoMunicipio)
     ASSERT_TRUE(la.open(QIODevice::ReadOnly));
     ASSERT_TRUE(lb.open(QIODevice::ReadOnly));
     EXPECT_EQ(la.readAll(), lb.readAll());
+}
+
+TEST(DemoCli, EscalaMultiplicaOsVolumes)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString um = tmp.filePath(QStringLiteral("um"));
+    const QString dez = tmp.filePath(QStringLiteral("dez"));
+    ASSERT_EQ(executa({QStringLiteral("demo"), um}).codigo, 0);
+    const Execucao r = executa({QStringLiteral("demo"), dez, QStringLiteral("--escala"), QStringLiteral("10")});
+    ASSERT_EQ(r.codigo, 0) << r.saida.toStdString() << r.erros.toStdString();
+    qint64 base[3], maior[3];
+    const QString contagens[3] = {QStringLiteral("SELECT COUNT(*) FROM DESPES"),
+                                  QStringLiteral("SELECT COUNT(*) FROM RATEIO_PAGAMENTO"),
+                                  QStringLiteral("SELECT COUNT(*) FROM CONDIA")};
+    {
+        auto s = abreBase(um);
+        for (int i = 0; i < 3; ++i)
+            base[i] = conta(*s, contagens[i]);
+    }
+    {
+        auto s = abreBase(dez);
+        for (int i = 0; i < 3; ++i)
+            maior[i] = conta(*s, contagens[i]);
+        verificaCondicoes(*s);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(maior[i], base[i] * 8) << contagens[i].toStdString();
+        EXPECT_LE(maior[i], base[i] * 12) << contagens[i].toStdString();
+    }
 }
 
 TEST(DemoCli, VazioTemSoOCadastroEAsEntidades)

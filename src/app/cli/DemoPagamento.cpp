@@ -80,10 +80,16 @@ void Pagador::paga(const PedidoPagamento& p, Aleatorio& a)
         const qint64 emDinheiro = std::min<qint64>(liquido / 2, qint64(a.entre(50, 1500)) * 100);
         partes.push_back({&banco, liquido - emDinheiro, QString::number(ctx_.proximoCheque())});
         partes.push_back({&ctx_.contaPara(p.empresa, p.vingrupo, a, true), emDinheiro, QStringLiteral("0")});
-    } else if (forma < 37 && liquido > 200) {
-        const ContaBancaria& outra = ctx_.contaPara(p.empresa, QString(), a);
-        partes.push_back({&banco, liquido / 2, QString::number(ctx_.proximoCheque())});
-        partes.push_back({&outra, liquido - liquido / 2, QString::number(ctx_.proximoCheque())});
+    } else if (forma < 55 && liquido > 300) {
+        // Cheques on two or three accounts.
+        const int n = forma < 45 ? 2 : 3;
+        qint64 resto = liquido;
+        for (int k = 0; k < n; ++k) {
+            const ContaBancaria& conta = k == 0 ? banco : ctx_.contaPara(p.empresa, QString(), a);
+            const qint64 valor = k == n - 1 ? resto : liquido / n;
+            resto -= valor;
+            partes.push_back({&conta, valor, QString::number(ctx_.proximoCheque())});
+        }
     } else {
         partes.push_back({&banco, liquido, QString::number(ctx_.proximoCheque())});
     }
@@ -109,8 +115,10 @@ void Pagador::paga(const PedidoPagamento& p, Aleatorio& a)
     }
 
     // Diary: the creditor's debt paid by the bank, the cash and the discounts.
-    const qint64 noBanco = partes.front().valor + (partes.size() > 1 && !partes[1].conta->caixa ? partes[1].valor : 0);
-    const qint64 noCaixa = partes.size() > 1 && partes[1].conta->caixa ? partes[1].valor : 0;
+    qint64 noBanco = 0;
+    qint64 noCaixa = 0;
+    for (const Parte& parte : partes)
+        (parte.conta->caixa ? noCaixa : noBanco) += parte.valor;
     if (p.descontos.empty()) {
         ctx_.lancaDiario(p.ie, p.data, p.empresa,
                          {{p.debito, p.valor, 0}, {banco.balco, 0, noBanco}, {QStringLiteral("311101"), 0, noCaixa}});

@@ -521,9 +521,25 @@ void criaDecretos(Contexto& ctx, Aleatorio& a)
         alteracao({++lancamento, ctx.fichas[static_cast<size_t>(ficha)].ficha, numero, ie, dinheiro(valor), dia});
         ctx.fichas[static_cast<size_t>(ficha)].dotac += valor;
     };
+    qint64 soma = 0;
+    for (int i : orcamentarias)
+        soma += ctx.fichas[static_cast<size_t>(i)].dotac;
+    const qint64 media = soma / qint64(orcamentarias.size());
+    auto arredonda = [](qint64 centavos) { return std::max<qint64>(centavos / 100 * 100, 10000); };
+    // An allocation that can give `valor` away: the largest of a few drawn, or none.
+    auto doadora = [&](int evitar, qint64 valor) {
+        int melhor = -1;
+        for (int t = 0; t < 8; ++t) {
+            const int c = a.um(orcamentarias);
+            if (c != evitar && (melhor < 0 || ctx.fichas[size_t(c)].dotac > ctx.fichas[size_t(melhor)].dotac))
+                melhor = c;
+        }
+        return melhor >= 0 && ctx.fichas[size_t(melhor)].dotac >= 2 * valor ? melhor : -1;
+    };
     const int porMes = 2 + ctx.escala / 25;
     for (int mes = 1; mes <= 12; ++mes) {
-        // Fichas opened this month get their first credit now.
+        // Fichas opened this month get their first credit now: by cancelling another
+        // allocation in April, out of last year's surplus in June.
         for (int i : novas) {
             const FichaDespesa& f = ctx.fichas[static_cast<size_t>(i)];
             if (f.inserida.month() != mes)
@@ -531,13 +547,10 @@ void criaDecretos(Contexto& ctx, Aleatorio& a)
             const QDate dia = f.inserida;
             ++numero;
             decreto({numero, QStringLiteral("1402"), dia});
-            const qint64 valor = qint64(a.entre(20, 200)) * 100000 * ctx.escala;
-            // Special credit by cancelling another allocation, or out of last year's surplus.
-            if (mes == 4) {
+            const qint64 valor = arredonda(media * a.entre(20, 80) / 100);
+            const int origem = mes == 4 ? doadora(-1, valor) : -1;
+            if (origem >= 0) {
                 altera(i, 1, valor, dia);
-                int origem = a.um(orcamentarias);
-                while (ctx.fichas[static_cast<size_t>(origem)].dotac < 3 * valor)
-                    origem = a.um(orcamentarias);
                 altera(origem, 1, -valor, dia);
             } else {
                 altera(i, 2, valor, dia);
@@ -548,12 +561,12 @@ void criaDecretos(Contexto& ctx, Aleatorio& a)
             ++numero;
             // Every fourth decree names no law: the budget law authorises it.
             decreto({numero, numero % 4 == 0 ? QVariant() : QVariant(QStringLiteral("1350")), dia});
-            const int tipo = a.entre(0, 9);
+            int tipo = a.entre(0, 9);
             const int destino = a.um(orcamentarias);
-            const qint64 valor = qint64(a.entre(100, 8000)) * 1000 * ctx.escala;
-            int origem = a.um(orcamentarias);
-            while (origem == destino || ctx.fichas[static_cast<size_t>(origem)].dotac < 3 * valor)
-                origem = a.um(orcamentarias);
+            const qint64 valor = arredonda(media * a.entre(1, 30) / 100);
+            const int origem = tipo <= 3 || tipo >= 8 ? doadora(destino, valor) : -1;
+            if ((tipo <= 3 || tipo >= 8) && origem < 0)
+                tipo = 5;
             switch (tipo) {
             case 0: case 1: case 2: case 3:  // supplement by cancellation
                 altera(destino, 1, valor, dia);
