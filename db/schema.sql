@@ -234,6 +234,8 @@ CREATE TABLE CONDIA (
   DEBIT      NUMERIC(15,2)
 );
 CREATE INDEX IX_CONDIA_DATAE ON CONDIA (DATAE);
+/* The chart-of-accounts file joins the diary by account. */
+CREATE INDEX IX_CONDIA_BALCO ON CONDIA (BALCO);
 
 /* Bank and cash accounts (cash: BALCO beginning '3111').
    No GRUPO column here: the reconciliation statement names CONCILIA's GRUPO
@@ -443,6 +445,8 @@ CREATE TABLE RATEIO_PAGAMENTO (
 CREATE INDEX IX_RATEIO_PKEMP ON RATEIO_PAGAMENTO (PKEMP);
 CREATE INDEX IX_RATEIO_ORDPG ON RATEIO_PAGAMENTO (ORDPG);
 CREATE INDEX IX_RATEIO_DTLAN ON RATEIO_PAGAMENTO (DTLAN);
+/* The payment file totals the shares of one commitment per line. */
+CREATE INDEX IX_RATEIO_NEMPG ON RATEIO_PAGAMENTO (NEMPG);
 
 /* ---------------------------------------------------------------------- */
 /* Revenue                                                                */
