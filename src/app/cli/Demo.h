@@ -77,10 +77,6 @@ struct Unidade {
     QDate inserida;
 };
 
-struct Fonte {
-    QString vingrupo, vincodigo;
-};
-
 struct FichaDespesa {
     int ficha;
     int empresa;
@@ -186,7 +182,6 @@ public:
     // Registries filled by the areas.
     std::vector<Entidade> entidades;
     std::vector<Unidade> unidades;
-    std::vector<Fonte> fontes;
     std::vector<FichaDespesa> fichas;       // budget and extra
     std::vector<FichaReceita> receitas;     // budget and extra
     std::vector<Fornecedor> fornecedores;
@@ -194,7 +189,6 @@ public:
     std::vector<Licitacao> licitacoes;
     std::vector<Contrato> contratos;
     std::vector<Obra> obras;
-    QStringList programas, acoes;
 
     // Extra fichas by role, per entity: "INSS", "ISS", "IRRF", "RPPS", "CAUCAO", "RESTOS_P",
     // "RESTOS_NP", "TRANSF".

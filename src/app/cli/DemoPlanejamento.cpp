@@ -287,7 +287,6 @@ void criaProgramasEAcoes(Contexto& ctx)
         programa({codigo, textoOuNulo(QString::fromUtf8(p.nome)), ctx.data(p.mes, p.mes == 1 ? 1 : 12)});
         if (*p.objetivos)
             objetivos({codigo, QString::fromUtf8(p.objetivos)});
-        ctx.programas << codigo;
     }
     Insercao acao(ctx, QStringLiteral("TABPROJATIV"), {"PROJATIV", "NOME", "TIPO", "DT_INSERIR"});
     Insercao nome(ctx, QStringLiteral("TABACAO"), {"ACAO", "NOME"});
@@ -295,7 +294,6 @@ void criaProgramasEAcoes(Contexto& ctx)
         const QString codigo = QString::fromLatin1(a.codigo);
         acao({codigo, QString::fromUtf8(a.nome), QString::fromLatin1(a.tipo), ctx.data(a.mes, a.mes == 1 ? 1 : 20)});
         nome({codigo, QString::fromUtf8(a.nome)});
-        ctx.acoes << codigo;
     }
     Insercao natureza(ctx, QStringLiteral("TABCATEC"), {"CATEC", "NOME"});
     for (const DefNatureza& n : kNaturezas)
@@ -322,7 +320,6 @@ void criaFontes(Contexto& ctx)
     for (const DefFonte& f : kFontes) {
         codigo({QString::fromLatin1(f.grupo), QString::fromLatin1(f.codigo), QString::fromUtf8(f.nome),
                 f.tce ? QVariant(QString::fromLatin1(f.tce)) : QVariant()});
-        ctx.fontes.push_back({QString::fromLatin1(f.grupo), QString::fromLatin1(f.codigo)});
     }
     Insercao uso(ctx, QStringLiteral("FONINDUSO"), {"FONINDUSO", "NOME"});
     uso({QStringLiteral("0"), QStringLiteral("Não se aplica")});
