@@ -8,6 +8,7 @@
 #include "export/Geracao.h"
 
 #include <QDir>
+#include <csignal>
 #include <QTextStream>
 
 namespace virer::cli {
@@ -102,9 +103,24 @@ bool leOpcoes(const QStringList& args, Opcoes& o, QString& erro)
     return true;
 }
 
+// Ctrl-C or SIGTERM asks the run to stop at the next file boundary, as the window's "Cancelar";
+// a second one ends the program at once.
+volatile std::sig_atomic_t pedidosDeParada = 0;
+
+extern "C" void pedeParada(int sinal)
+{
+    if (pedidosDeParada > 0) {
+        std::signal(sinal, SIG_DFL);
+        std::raise(sinal);
+    }
+    pedidosDeParada = 1;
+}
+
 // Prints each file's row as the status list shows it.
 class ObservadorTerminal : public ObservadorGeracao {
 public:
+    bool pararSolicitado() override { return pedidosDeParada > 0; }
+
     void statusAtualizado(const LinhaStatus& l, bool nova) override
     {
         if (nova)
@@ -189,6 +205,9 @@ int comandoGerar(const QStringList& args)
     f.chValidar = o.validar;
 
     ObservadorTerminal observador;
+    // Installed after connecting: the embedded engine sets handlers of its own when it starts.
+    std::signal(SIGINT, pedeParada);
+    std::signal(SIGTERM, pedeParada);
     Geracao geracao(dm.Conexao(), mexer, pastaInstalacao(), observador);
     // The end message is printed after the tables, as the window shows it last.
     QList<Mensagem> fim;
