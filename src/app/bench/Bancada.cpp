@@ -214,31 +214,62 @@ MedidaMes Bancada::mede(int mes)
         for (const db::GravacaoSessao::Repeticao& rep : gravacao->repetidos())
             m.repetidos << QStringLiteral("file %1: %2x %3").arg(rep.trecho).arg(rep.vezes).arg(rep.sql.simplified().left(160));
 
-        // The floor, on an attachment of its own.
-        {
+        // The floor, each time on an attachment of its own; the least of the repetitions counts
+        // (file by file), as the least is the one the machine's other work disturbed least.
+        for (int vez = 0; vez < opcoes_.repeticoes; ++vez) {
+            MedidaMes p;
+            p.arquivos = m.arquivos;
             db::Sessao piso(conexao_);
             for (const db::TempoTrecho& t : db::reproduz(piso, *gravacao)) {
-                m.pisoNs += t.nanossegundos;
-                m.pisoCpuNs += t.cpuNanossegundos;
+                p.pisoNs += t.nanossegundos;
+                p.pisoCpuNs += t.cpuNanossegundos;
                 if (t.trecho > 0) {
-                    MedidaArquivo& a = m.arquivos[static_cast<size_t>(indice[static_cast<size_t>(t.trecho)])];
+                    MedidaArquivo& a = p.arquivos[static_cast<size_t>(indice[static_cast<size_t>(t.trecho)])];
                     a.pisoNs += t.nanossegundos;
                     a.pisoCpuNs += t.cpuNanossegundos;
                 } else {
-                    m.moldeNs += t.nanossegundos;
+                    p.moldeNs += t.nanossegundos;
                 }
+            }
+            const bool primeira = vez == 0;
+            m.pisoNs = primeira ? p.pisoNs : std::min(m.pisoNs, p.pisoNs);
+            m.pisoCpuNs = primeira ? p.pisoCpuNs : std::min(m.pisoCpuNs, p.pisoCpuNs);
+            m.moldeNs = primeira ? p.moldeNs : std::min(m.moldeNs, p.moldeNs);
+            for (size_t i = 0; i < m.arquivos.size(); ++i) {
+                m.arquivos[i].pisoNs = primeira ? p.arquivos[i].pisoNs : std::min(m.arquivos[i].pisoNs, p.arquivos[i].pisoNs);
+                m.arquivos[i].pisoCpuNs =
+                    primeira ? p.arquivos[i].pisoCpuNs : std::min(m.arquivos[i].pisoCpuNs, p.arquivos[i].pisoCpuNs);
             }
         }
         gravacao.reset();
         pastaVazia(opcoes_.saida, QStringLiteral("gravacao"));
     }
 
-    // The run itself, its peak memory measured from here.
-    devolveMemoria();
-    m.picoDoMes = zeraPicoMemoria();
-    ResultadoGeracao sequencial;
-    execucaoMedida(mes, pastaVazia(opcoes_.saida, QStringLiteral("execucao")), m, sequencial);
-    m.picoKb = picoMemoriaKb();
+    // The run itself, its peak memory measured from its start (the recording is gone by now);
+    // the least time of the repetitions counts, the greatest peak.
+    for (int vez = 0; vez < opcoes_.repeticoes; ++vez) {
+        MedidaMes e;
+        e.arquivos = m.arquivos;
+        for (MedidaArquivo& a : e.arquivos) {
+            a.execucaoNs = 0;
+            a.execucaoCpuNs = 0;
+        }
+        devolveMemoria();
+        m.picoDoMes = zeraPicoMemoria();
+        ResultadoGeracao sequencial;
+        execucaoMedida(mes, pastaVazia(opcoes_.saida, QStringLiteral("execucao")), e, sequencial);
+        m.picoKb = std::max(m.picoKb, picoMemoriaKb());
+        const bool primeira = vez == 0;
+        m.execucaoNs = primeira ? e.execucaoNs : std::min(m.execucaoNs, e.execucaoNs);
+        m.execucaoCpuNs = primeira ? e.execucaoCpuNs : std::min(m.execucaoCpuNs, e.execucaoCpuNs);
+        for (size_t i = 0; i < m.arquivos.size(); ++i) {
+            MedidaArquivo& a = m.arquivos[i];
+            a.linhasEscritas = e.arquivos[i].linhasEscritas;
+            a.execucaoNs = primeira ? e.arquivos[i].execucaoNs : std::min(a.execucaoNs, e.arquivos[i].execucaoNs);
+            a.execucaoCpuNs =
+                primeira ? e.arquivos[i].execucaoCpuNs : std::min(a.execucaoCpuNs, e.arquivos[i].execucaoCpuNs);
+        }
+    }
     pastaVazia(opcoes_.saida, QStringLiteral("execucao"));
     return m;
 }

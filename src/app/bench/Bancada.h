@@ -48,6 +48,7 @@ struct OpcoesBancada {
     QString saida;              // scratch folder for the files
     std::vector<int> meses;
     bool piso = true;           // false: the runs and their memory only
+    int repeticoes = 2;         // each run and each floor; the least time counts
     bool paralelo = false;      // also the run over two attachments, compared with the sequential one
 };
 

@@ -22,7 +22,7 @@ using namespace virer::bancada;
 
 const char* const kAjuda =
     "Usage: virer-bench --instalacao DIR [--saida DIR] [--meses 1-12] [--referencia DIR]\n"
-    "                   [--paralelo] [--memoria]\n"
+    "                   [--repeticoes N] [--paralelo] [--memoria]\n"
     "\n"
     "For each month, in this one process: the run itself into a scratch folder, timed file by\n"
     "file with its peak resident memory; and its floor, the same statements with the same\n"
@@ -35,6 +35,7 @@ const char* const kAjuda =
     "  --meses LIST       months, e.g. 1-12 (default), 1,3 or 2-4\n"
     "  --referencia DIR   a smaller installation whose monthly peak memory is shown beside\n"
     "                     (measured in a process of its own, runs only)\n"
+    "  --repeticoes N     runs and floors of each month (default 2); the least time counts\n"
     "  --paralelo         also the run over two attachments, compared with the sequential one\n"
     "  --memoria          runs and peak memory only, no floor\n";
 
@@ -127,7 +128,11 @@ int main(int argc, char* argv[])
             ok = valor(textoMeses);
         else if (a == QLatin1String("--referencia"))
             ok = valor(referencia);
-        else if (a == QLatin1String("--paralelo"))
+        else if (a == QLatin1String("--repeticoes")) {
+            QString n;
+            ok = valor(n) && n.toInt() >= 1;
+            o.repeticoes = n.toInt();
+        } else if (a == QLatin1String("--paralelo"))
             o.paralelo = true;
         else if (a == QLatin1String("--memoria"))
             soMemoria = true;
@@ -149,6 +154,8 @@ int main(int argc, char* argv[])
     if (o.saida.isEmpty())
         o.saida = QDir(o.instalacao).filePath(QStringLiteral("bench-saida"));
     o.piso = !soMemoria;
+    if (soMemoria)
+        o.repeticoes = 1;
 
     std::map<int, qint64> picosReferencia;
     if (!referencia.isEmpty() && !soMemoria) {
