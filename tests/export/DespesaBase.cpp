@@ -239,19 +239,6 @@ Fixture& fixture()
     return *fx;
 }
 
-QByteArray le(const QString& caminho, bool* ok)
-{
-    QFile f(caminho);
-    *ok = f.open(QIODevice::ReadOnly);
-    return *ok ? f.readAll() : QByteArray();
-}
-
-QString mostra(const QByteArray& linha)
-{
-    return linha.isNull() ? QStringLiteral("(no line)")
-                          : QLatin1Char('[') + QString::fromLatin1(linha) + QLatin1Char(']');
-}
-
 }  // namespace
 
 const char* nomeCaso(Caso caso)
@@ -297,46 +284,6 @@ QString pastaEsperada(const QString& grupo, Caso caso)
 {
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/") + grupo + QLatin1Char('/')
            + QLatin1String(nomeCaso(caso)) + QLatin1Char('/');
-}
-
-testing::AssertionResult mesmosBytes(const QString& esperado, const QString& obtido)
-{
-    bool okE = false;
-    bool okO = false;
-    const QByteArray e = le(esperado, &okE);
-    const QByteArray o = le(obtido, &okO);
-    if (!okE)
-        return testing::AssertionFailure() << "expected file missing: " << esperado.toStdString();
-    if (!okO)
-        return testing::AssertionFailure() << "file not written: " << obtido.toStdString();
-    if (e == o)
-        return testing::AssertionSuccess();
-
-    // Split keeping the line ends, so a missing CR or a missing last line end shows too.
-    auto linhas = [](const QByteArray& b) {
-        QList<QByteArray> r;
-        qsizetype inicio = 0;
-        for (qsizetype i = 0; i < b.size(); ++i)
-            if (b.at(i) == '\n') {
-                r.append(b.mid(inicio, i + 1 - inicio));
-                inicio = i + 1;
-            }
-        if (inicio < b.size())
-            r.append(b.mid(inicio));
-        return r;
-    };
-    const QList<QByteArray> le_ = linhas(e);
-    const QList<QByteArray> lo = linhas(o);
-    for (qsizetype i = 0; i < std::max(le_.size(), lo.size()); ++i) {
-        const QByteArray a = i < le_.size() ? le_.at(i) : QByteArray();
-        const QByteArray b = i < lo.size() ? lo.at(i) : QByteArray();
-        if (a != b)
-            return testing::AssertionFailure()
-                   << QFileInfo(obtido).fileName().toStdString() << " differs at line " << (i + 1) << " ("
-                   << le_.size() << " lines expected, " << lo.size() << " written)\n  expected: "
-                   << mostra(a).toStdString() << "\n  written:  " << mostra(b).toStdString();
-    }
-    return testing::AssertionFailure() << "files differ";
 }
 
 void comparaGrupo(const QString& grupo, const std::vector<QString>& arquivos)

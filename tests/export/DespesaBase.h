@@ -6,6 +6,7 @@
 // golden/pagamento were written by hand from the rows of the fixture script (see its comments).
 
 #include "export/Geracao.h"
+#include "support/ComparaArquivos.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace virer::teste::despesa {
+
+// Byte-for-byte comparison with the expected file, the first differing line of both shown.
+using virer::teste::mesmosBytes;
 
 struct Execucao {
     exporta::ResultadoGeracao resultado;
@@ -39,9 +43,6 @@ const Execucao& execucao(Caso caso);
 // Folder of the expected files of a group for a case: golden/<grupo>/<caso>/.
 QString pastaEsperada(const QString& grupo, Caso caso);
 const char* nomeCaso(Caso caso);
-
-// Byte-for-byte comparison; on a difference, the first differing line of both files.
-testing::AssertionResult mesmosBytes(const QString& esperado, const QString& obtido);
 
 // Compares every file of a group in every case with its expected file.
 void comparaGrupo(const QString& grupo, const std::vector<QString>& arquivos);

@@ -248,38 +248,6 @@ Fixture& fixture()
     return *fx;
 }
 
-QByteArray le(const QString& caminho, bool* ok)
-{
-    QFile f(caminho);
-    *ok = f.open(QIODevice::ReadOnly);
-    return *ok ? f.readAll() : QByteArray();
-}
-
-QString mostra(const QByteArray& linha)
-{
-    if (linha.isNull())
-        return QStringLiteral("(no line)");
-    QString t = QString::fromLatin1(linha);
-    t.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    return QLatin1Char('[') + t + QLatin1Char(']');
-}
-
-// Lines with their line ends, so a missing CR or a missing last line end shows too.
-QList<QByteArray> linhas(const QByteArray& b)
-{
-    QList<QByteArray> r;
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < b.size(); ++i) {
-        if (b.at(i) == '\n') {
-            r.append(b.mid(inicio, i + 1 - inicio));
-            inicio = i + 1;
-        }
-    }
-    if (inicio < b.size())
-        r.append(b.mid(inicio));
-    return r;
-}
-
 }  // namespace
 
 QString Execucao::status(const QString& nomeArquivo) const
@@ -307,34 +275,6 @@ QString pastaEsperada(const QString& grupo, const QString& caso)
 {
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/") + grupo
            + QLatin1Char('/') + caso + QLatin1Char('/');
-}
-
-testing::AssertionResult mesmosBytes(const QString& esperado, const QString& obtido)
-{
-    bool okE = false;
-    bool okO = false;
-    const QByteArray e = le(esperado, &okE);
-    const QByteArray o = le(obtido, &okO);
-    if (!okE)
-        return testing::AssertionFailure() << "expected file missing: " << esperado.toStdString();
-    if (!okO)
-        return testing::AssertionFailure() << "file not written: " << obtido.toStdString();
-    if (e == o)
-        return testing::AssertionSuccess();
-
-    const QList<QByteArray> le_ = linhas(e);
-    const QList<QByteArray> lo = linhas(o);
-    for (qsizetype i = 0; i < std::max(le_.size(), lo.size()); ++i) {
-        const QByteArray a = i < le_.size() ? le_.at(i) : QByteArray();
-        const QByteArray b = i < lo.size() ? lo.at(i) : QByteArray();
-        if (a != b) {
-            return testing::AssertionFailure()
-                   << QFileInfo(obtido).fileName().toStdString() << " differs at line " << (i + 1) << " ("
-                   << le_.size() << " lines expected, " << lo.size() << " written)\n  expected: "
-                   << mostra(a).toStdString() << "\n  written:  " << mostra(b).toStdString();
-        }
-    }
-    return testing::AssertionFailure() << "files differ";
 }
 
 void comparaArquivos(Caso caso, const QString& grupo, const QString& pasta, const std::vector<const char*>& arquivos)

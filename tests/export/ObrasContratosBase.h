@@ -6,6 +6,7 @@
 // the fixture script (see its comments) and the court's layouts.
 
 #include "export/Geracao.h"
+#include "support/ComparaArquivos.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace virer::teste::obrascontratos {
+
+// Byte-for-byte comparison with the expected file, the first differing line of both shown.
+using virer::teste::mesmosBytes;
 
 struct Execucao {
     exporta::ResultadoGeracao resultado;
@@ -40,9 +44,6 @@ const Execucao& execucao(Caso caso);
 
 // golden/<grupo>/<caso>/
 QString pastaEsperada(const QString& grupo, const QString& caso);
-
-// Byte-for-byte comparison; on a difference, the first differing line of both files.
-testing::AssertionResult mesmosBytes(const QString& esperado, const QString& obtido);
 
 // Every file of `arquivos` of a run compared with golden/<grupo>/<caso>/.
 void comparaArquivos(Caso execucao, const QString& grupo, const QString& caso, const std::vector<const char*>& arquivos);

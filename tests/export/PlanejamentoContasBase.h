@@ -7,6 +7,7 @@
 
 #include "core/Mensagens.h"
 #include "export/Geracao.h"
+#include "support/ComparaArquivos.h"
 #include "support/BaseTeste.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,9 @@
 #include <vector>
 
 namespace virer::teste::planejamentocontas {
+
+// Byte-for-byte comparison with the expected file, the first differing line of both shown.
+using virer::teste::mesmosBytes;
 
 struct Execucao {
     exporta::ResultadoGeracao resultado;
@@ -64,8 +68,5 @@ private:
 
 // golden/<grupo>/<caso>/
 QString pastaEsperada(const QString& grupo, const QString& caso);
-
-// Byte-for-byte comparison; on a difference, the first differing line of both files.
-testing::AssertionResult mesmosBytes(const QString& esperado, const QString& obtido);
 
 }  // namespace virer::teste::planejamentocontas

@@ -6,15 +6,19 @@
 // same rows (see the comments of the fixture script).
 
 #include "export/Geracao.h"
+#include "support/ComparaArquivos.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
 
-#include <map>
-#include <memory>
+#include <span>
+#include <vector>
 
 namespace virer::teste::receitarestos {
+
+// Byte-for-byte comparison with the expected file, the first differing line of both shown.
+using virer::teste::mesmosBytes;
 
 struct Execucao {
     exporta::ResultadoGeracao resultado;
@@ -33,7 +37,7 @@ const Execucao& execucao(Caso caso);
 // Folder of the expected files of a group for a case: golden/<grupo>/<caso>/.
 QString pastaEsperada(const QString& grupo, Caso caso);
 
-// Byte-for-byte comparison; on a difference, the first differing line of both files.
-testing::AssertionResult mesmosBytes(const QString& esperado, const QString& obtido);
+// Every file of `arquivos` written by the run of `caso` compared with golden/<grupo>/<caso>/.
+void comparaGrupo(const QString& grupo, Caso caso, std::span<const char* const> arquivos);
 
 }  // namespace virer::teste::receitarestos

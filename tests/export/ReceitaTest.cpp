@@ -36,34 +36,24 @@ TEST(Receita, TipoDaReceitaOrcamentaria)
     }
 }
 
-void comparaGrupo(Caso caso)
-{
-    const Execucao& e = execucao(caso);
-    for (const char* nome : kArquivos) {
-        SCOPED_TRACE(nome);
-        EXPECT_TRUE(mesmosBytes(pastaEsperada(QStringLiteral("receita"), caso) + QLatin1String(nome),
-                                e.caminho(QLatin1String(nome))));
-    }
-}
-
 // March: codes grouped over both entities, a code cut to nine digits, a net negative code,
 // a deduction; the chamber's transfers left out of files 22 and 23 and written in 24 and 25
 // (an unregistered entity's and a negative entry left out of 24).
 TEST(Receita, MarcoConsolidadoIgualAoEsperado)
 {
-    comparaGrupo(Caso::MarcoConsolidado);
+    comparaGrupo(QStringLiteral("receita"), Caso::MarcoConsolidado, kArquivos);
 }
 
 // Entity 1: files 21 to 23 limited to it, 24 and 25 not; ENTE_TRANS empty is written as zeros.
 TEST(Receita, MarcoDeUmaEntidadeIgualAoEsperado)
 {
-    comparaGrupo(Caso::MarcoEmpresa1);
+    comparaGrupo(QStringLiteral("receita"), Caso::MarcoEmpresa1, kArquivos);
 }
 
 // January: only budget revenue moved; the other four files exist with zero bytes.
 TEST(Receita, JaneiroIgualAoEsperado)
 {
-    comparaGrupo(Caso::JaneiroConsolidado);
+    comparaGrupo(QStringLiteral("receita"), Caso::JaneiroConsolidado, kArquivos);
 }
 
 TEST(Receita, StatusDosArquivos)

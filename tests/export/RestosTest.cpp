@@ -24,34 +24,24 @@ TEST(Restos, DescricaoDoCancelamento)
     EXPECT_EQ(descricaoCancelamento(QString(130, QLatin1Char('a'))), QString(120, QLatin1Char('A')));
 }
 
-void comparaGrupo(Caso caso)
-{
-    const Execucao& e = execucao(caso);
-    for (const char* nome : kArquivos) {
-        SCOPED_TRACE(nome);
-        EXPECT_TRUE(mesmosBytes(pastaEsperada(QStringLiteral("restos"), caso) + QLatin1String(nome),
-                                e.caminho(QLatin1String(nome))));
-    }
-}
-
 // March: a cancellation of a missing commitment (0000000, 1899, N), a description with
 // accents, apostrophe, slash and a line break, one cut to 120; payments from bank and cash
 // (the discount share's cheque cut to DESCON), reversals (the one whose creditor is missing
 // only in file 27); withholdings grouped per commitment with the discount share and kinds 1, 4, 5.
 TEST(Restos, MarcoConsolidadoIgualAoEsperado)
 {
-    comparaGrupo(Caso::MarcoConsolidado);
+    comparaGrupo(QStringLiteral("restos"), Caso::MarcoConsolidado, kArquivos);
 }
 
 // Entity 1: all four files limited to it; file 28 is left empty.
 TEST(Restos, MarcoDeUmaEntidadeIgualAoEsperado)
 {
-    comparaGrupo(Caso::MarcoEmpresa1);
+    comparaGrupo(QStringLiteral("restos"), Caso::MarcoEmpresa1, kArquivos);
 }
 
 TEST(Restos, JaneiroIgualAoEsperado)
 {
-    comparaGrupo(Caso::JaneiroConsolidado);
+    comparaGrupo(QStringLiteral("restos"), Caso::JaneiroConsolidado, kArquivos);
 }
 
 TEST(Restos, StatusDosArquivos)

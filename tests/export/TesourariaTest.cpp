@@ -8,6 +8,7 @@
 #include "export/Geracao.h"
 #include "export/TesourariaRegras.h"
 #include "support/BaseTeste.h"
+#include "support/ComparaArquivos.h"
 
 #include <gtest/gtest.h>
 
@@ -323,63 +324,6 @@ QString esperado(Caso caso, const char* nome)
     static const char* const pastas[] = {"janeiro", "marco_consolidado", "marco_empresa1", "marco_empresa3", ""};
     return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/tesouraria/")
            + QLatin1String(pastas[static_cast<int>(caso)]) + QLatin1Char('/') + QLatin1String(nome);
-}
-
-QByteArray le(const QString& caminho, bool* ok)
-{
-    QFile f(caminho);
-    *ok = f.open(QIODevice::ReadOnly);
-    return *ok ? f.readAll() : QByteArray();
-}
-
-// Lines with their line ends, so a missing CR or last line end shows too.
-QList<QByteArray> linhas(const QByteArray& b)
-{
-    QList<QByteArray> r;
-    qsizetype inicio = 0;
-    for (qsizetype i = 0; i < b.size(); ++i)
-        if (b.at(i) == '\n') {
-            r.append(b.mid(inicio, i + 1 - inicio));
-            inicio = i + 1;
-        }
-    if (inicio < b.size())
-        r.append(b.mid(inicio));
-    return r;
-}
-
-std::string mostra(const QByteArray& linha)
-{
-    if (linha.isNull())
-        return "(no line)";
-    QByteArray t = linha;
-    t.replace("\r", "\\r").replace("\n", "\\n");
-    return "[" + t.toStdString() + "]";
-}
-
-testing::AssertionResult mesmosBytes(const QString& esperado, const QString& obtido)
-{
-    bool okE = false;
-    bool okO = false;
-    const QByteArray e = le(esperado, &okE);
-    const QByteArray o = le(obtido, &okO);
-    if (!okE)
-        return testing::AssertionFailure() << "expected file missing: " << esperado.toStdString();
-    if (!okO)
-        return testing::AssertionFailure() << "file not written: " << obtido.toStdString();
-    if (e == o)
-        return testing::AssertionSuccess();
-    const QList<QByteArray> le_ = linhas(e);
-    const QList<QByteArray> lo = linhas(o);
-    for (qsizetype i = 0; i < std::max(le_.size(), lo.size()); ++i) {
-        const QByteArray a = i < le_.size() ? le_.at(i) : QByteArray();
-        const QByteArray b = i < lo.size() ? lo.at(i) : QByteArray();
-        if (a != b)
-            return testing::AssertionFailure()
-                   << QFileInfo(obtido).fileName().toStdString() << " differs at line " << (i + 1) << " ("
-                   << le_.size() << " lines expected, " << lo.size() << " written)\n  expected: " << mostra(a)
-                   << "\n  written:  " << mostra(b);
-    }
-    return testing::AssertionFailure() << "files differ";
 }
 
 void comparaArquivos(Caso caso, std::initializer_list<const char*> nomes)
