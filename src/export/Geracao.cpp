@@ -10,6 +10,10 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace virer::exporta {
 
@@ -49,10 +53,11 @@ QString tamanhoKb(qint64 bytes)
 // of the 44 files): the rename alone keeps every file whole.
 class SaidaArquivo {
 public:
-    explicit SaidaArquivo(const QString& caminho)
+    // `adiada`: the earlier file stays until publica() puts this one in its place.
+    explicit SaidaArquivo(const QString& caminho, bool adiada = false)
         : caminho_(caminho), arquivo_(caminho + QStringLiteral(".parcial"))
     {
-        if (QFile::exists(caminho) && !QFile::remove(caminho))
+        if (!adiada && QFile::exists(caminho) && !QFile::remove(caminho))
             falha(QStringLiteral("Não foi possível apagar o arquivo "));
         if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
             falha(QStringLiteral("Não foi possível criar o arquivo "));
@@ -79,14 +84,34 @@ public:
 
     void conclui()
     {
-        descarrega();
-        arquivo_.close();
-        if (arquivo_.error() != QFileDevice::NoError)
-            falha(QStringLiteral("Não foi possível gravar o arquivo "));
-        bytes_ = arquivo_.size();
+        fecha();
         if (!arquivo_.rename(caminho_))
             falha(QStringLiteral("Não foi possível gravar o arquivo "));
         concluido_ = true;
+    }
+
+    // Leaves the complete file under its temporary name and returns that name.
+    QString guarda()
+    {
+        fecha();
+        concluido_ = true;
+        return arquivo_.fileName();
+    }
+
+    // Puts a kept file in the place of the earlier one.
+    static void publica(const QString& temporario, const QString& caminho)
+    {
+        auto erro = [&](const QString& texto, const QString& motivo) {
+            QFile::remove(temporario);
+            throw std::runtime_error((texto + QDir::toNativeSeparators(caminho) + QStringLiteral(": ") + motivo)
+                                         .toStdString());
+        };
+        QFile antigo(caminho);
+        if (antigo.exists() && !antigo.remove())
+            erro(QStringLiteral("Não foi possível apagar o arquivo "), antigo.errorString());
+        QFile novo(temporario);
+        if (!novo.rename(caminho))
+            erro(QStringLiteral("Não foi possível gravar o arquivo "), novo.errorString());
     }
 
     qint64 linhas() const { return linhas_; }
@@ -94,6 +119,15 @@ public:
 
 private:
     static constexpr qsizetype kBuffer = 1 << 16;
+
+    void fecha()
+    {
+        descarrega();
+        arquivo_.close();
+        if (arquivo_.error() != QFileDevice::NoError)
+            falha(QStringLiteral("Não foi possível gravar o arquivo "));
+        bytes_ = arquivo_.size();
+    }
 
     void descarrega()
     {
@@ -186,11 +220,31 @@ struct Geracao::Execucao {
     ResultadoGeracao* resultado = nullptr;
 };
 
+// A file generated on another attachment, waiting for its turn in the court's order: the
+// complete file under its temporary name and what the frame reports for it.
+struct Geracao::Adiado {
+    struct Erro {
+        int seq;
+        QString tipo, id, erro, solucao;
+    };
+    std::vector<Erro> erros;  // in the order the file logged them
+    QString status = QStringLiteral("1");
+    QString temporario;
+    qint64 lidas = 0;
+    qint64 linhas = 0;
+    qint64 bytes = 0;
+    bool dados = false;
+    std::exception_ptr falha;
+    bool pronto = false;
+};
+
 struct Arquivo::Impl {
     Geracao* geracao;
     Geracao::Execucao* exec;
     const DefinicaoArquivo* def;
     SaidaArquivo* saida;
+    db::Sessao* sessao;
+    Geracao::Adiado* adiado = nullptr;  // set: the file runs on a worker and reports at its turn
     QString status = QStringLiteral("1");
     qint64 lidas = 0;
     bool consultou = false;
@@ -200,7 +254,7 @@ Arquivo::Arquivo(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Arquivo::~Arquivo() = default;
 
 const ContextoGeracao& Arquivo::ctx() const { return impl_->exec->ctx; }
-db::Sessao& Arquivo::sessao() const { return impl_->geracao->sessao_; }
+db::Sessao& Arquivo::sessao() const { return *impl_->sessao; }
 int Arquivo::numero() const { return impl_->def->numero; }
 const Layout& Arquivo::layout() const { return impl_->def->layout; }
 qint64 Arquivo::linhasEscritas() const { return impl_->saida->linhas(); }
@@ -209,22 +263,24 @@ QString Arquivo::status() const { return impl_->status; }
 
 db::Consulta Arquivo::prepara(const QString& sql) const
 {
-    return impl_->geracao->sessao_.prepara(sql);
+    return impl_->sessao->prepara(sql);
 }
 
 bool Arquivo::proxima(db::Consulta& consulta)
 {
+    Geracao::Adiado* adiado = impl_->adiado;
     if (!consulta.proxima()) {
         if (!impl_->consultou && impl_->lidas == 0)
             impl_->status = QStringLiteral("3");
         impl_->consultou = true;
-        impl_->geracao->observador_.progressoArquivo(impl_->lidas, impl_->lidas);
+        if (!adiado)
+            impl_->geracao->observador_.progressoArquivo(impl_->lidas, impl_->lidas);
         return false;
     }
     if (impl_->lidas == 0)
-        impl_->exec->dados = true;
+        (adiado ? adiado->dados : impl_->exec->dados) = true;
     ++impl_->lidas;
-    if (impl_->lidas % kPassoProgresso == 0)
+    if (!adiado && impl_->lidas % kPassoProgresso == 0)
         impl_->geracao->observador_.progressoArquivo(impl_->lidas, 0);
     return true;
 }
@@ -237,6 +293,10 @@ void Arquivo::erro(const QString& tipo, const QString& id, const QString& erro, 
 void Arquivo::erro(int seq, const QString& tipo, const QString& id, const QString& erro, const QString& solucao)
 {
     impl_->status = QStringLiteral("0");
+    if (impl_->adiado) {
+        impl_->adiado->erros.push_back({seq, tipo, id, erro, solucao});
+        return;
+    }
     if (impl_->geracao->log_.escreve(seq, tipo, id, erro, solucao)) {
         impl_->exec->erros = true;
         impl_->geracao->observador_.erroRegistrado(impl_->geracao->log_.registros().back());
@@ -441,17 +501,24 @@ ResultadoGeracao Geracao::executa(const FormularioGeracao& formulario)
             return r;
         }
 
+        auto cancela = [&] {
+            avisa(QStringLiteral("Operação Cancelada!!"));
+            r.fim = FimGeracao::Cancelada;
+            r.mensagem = QStringLiteral("Operação Cancelada!!");
+            limpeza();
+            salvaLog();
+            return r;
+        };
         int feitos = 0;
-        for (const DefinicaoArquivo& def : tabela_) {
-            geraArquivo(def, exec);
-            observador_.progressoGeral(++feitos, kTotalArquivos);
-            if (observador_.pararSolicitado()) {
-                avisa(QStringLiteral("Operação Cancelada!!"));
-                r.fim = FimGeracao::Cancelada;
-                r.mensagem = QStringLiteral("Operação Cancelada!!");
-                limpeza();
-                salvaLog();
-                return r;
+        if (anexos_ > 1 && tabela_.size() > 1) {
+            if (!geraEmParalelo(exec, feitos))
+                return cancela();
+        } else {
+            for (const DefinicaoArquivo& def : tabela_) {
+                geraArquivo(def, exec);
+                observador_.progressoGeral(++feitos, kTotalArquivos);
+                if (observador_.pararSolicitado())
+                    return cancela();
             }
         }
 
@@ -509,25 +576,153 @@ void Geracao::geraArquivo(const DefinicaoArquivo& def, Execucao& exec)
     observador_.progressoArquivo(0, 0);
 
     SaidaArquivo saida(caminho);
-    Arquivo arquivo(std::make_unique<Arquivo::Impl>(Arquivo::Impl{this, &exec, &def, &saida}));
+    Arquivo arquivo(std::make_unique<Arquivo::Impl>(Arquivo::Impl{this, &exec, &def, &saida, &sessao_}));
     if (def.gerar)
         def.gerar(arquivo);
     else
         arquivo.semInformacao();
     saida.conclui();
+    concluiArquivo(def, exec, arquivo.status(), saida.linhas(), saida.bytes());
+}
 
-    linha.codigo = arquivo.status();
-    if (linha.codigo == QStringLiteral("3") || saida.linhas() == 0) {
+// The final status row of a written file.
+void Geracao::concluiArquivo(const DefinicaoArquivo& def, Execucao& exec, const QString& status, qint64 linhas,
+                             qint64 bytes)
+{
+    LinhaStatus linha;
+    linha.arquivo = exec.prefixo + def.nome;
+    linha.codigo = status;
+    if (linha.codigo == QStringLiteral("3") || linhas == 0) {
         linha.icone = 3;
     } else {
         linha.icone = linha.codigo.toInt();
-        linha.linhas = saida.linhas();
+        linha.linhas = linhas;
         linha.data = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-        linha.tamanho = tamanhoKb(saida.bytes());
-        linha.caminho = caminho;
+        linha.tamanho = tamanhoKb(bytes);
+        linha.caminho = exec.ctx.formulario.edCaminho + linha.arquivo;
     }
     observador_.statusAtualizado(linha, false);
     exec.resultado->status.push_back(linha);
+}
+
+// On a worker: the file written under its temporary name, what the frame reports kept for its turn.
+void Geracao::preparaAdiado(const DefinicaoArquivo& def, Execucao& exec, db::Sessao& sessao, Adiado& adiado)
+{
+    try {
+        SaidaArquivo saida(exec.ctx.formulario.edCaminho + exec.prefixo + def.nome, true);
+        auto impl = std::make_unique<Arquivo::Impl>(Arquivo::Impl{this, &exec, &def, &saida, &sessao});
+        impl->adiado = &adiado;
+        Arquivo arquivo(std::move(impl));
+        if (def.gerar)
+            def.gerar(arquivo);
+        else
+            arquivo.semInformacao();
+        adiado.status = arquivo.status();
+        adiado.lidas = arquivo.impl_->lidas;
+        adiado.linhas = saida.linhas();
+        adiado.temporario = saida.guarda();
+        adiado.bytes = saida.bytes();
+    } catch (...) {
+        adiado.falha = std::current_exception();
+    }
+}
+
+// The files are independent once the January updates are committed: workers, one per
+// attachment (the run's own session is the first), take them in the court's order, and this
+// thread reports each one at its turn exactly as the sequential frame would: its rows, its
+// errors into the log, the file put in place. At a stop, an abandon or a failure the files
+// after the boundary are dropped and the earlier files of their names stay untouched.
+bool Geracao::geraEmParalelo(Execucao& exec, int& feitos)
+{
+    const size_t total = tabela_.size();
+    std::vector<Adiado> adiados(total);
+    std::vector<std::unique_ptr<db::Sessao>> sessoes;
+    for (int i = 1; i < anexos_; ++i)
+        sessoes.push_back(std::make_unique<db::Sessao>(sessao_.opcoes()));
+
+    std::mutex mutex;
+    std::condition_variable aviso;
+    size_t proximo = 0;
+    bool encerrar = false;
+    auto trabalha = [&](db::Sessao* sessao) {
+        for (;;) {
+            size_t i;
+            {
+                std::lock_guard<std::mutex> trava(mutex);
+                if (encerrar || proximo >= total)
+                    return;
+                i = proximo++;
+            }
+            preparaAdiado(tabela_[i], exec, *sessao, adiados[i]);
+            {
+                std::lock_guard<std::mutex> trava(mutex);
+                adiados[i].pronto = true;
+            }
+            aviso.notify_all();
+        }
+    };
+    std::vector<std::thread> trabalhadores;
+    trabalhadores.emplace_back(trabalha, &sessao_);
+    for (auto& s : sessoes)
+        trabalhadores.emplace_back(trabalha, s.get());
+    auto encerra = [&] {
+        {
+            std::lock_guard<std::mutex> trava(mutex);
+            encerrar = true;
+        }
+        for (std::thread& t : trabalhadores)
+            t.join();
+        trabalhadores.clear();
+        for (Adiado& a : adiados)
+            if (!a.temporario.isEmpty())
+                QFile::remove(a.temporario);
+    };
+
+    try {
+        for (size_t i = 0; i < total; ++i) {
+            const DefinicaoArquivo& def = tabela_[i];
+            LinhaStatus linha;
+            linha.arquivo = exec.prefixo + def.nome;
+            linha.codigo = QStringLiteral("2");
+            linha.icone = 2;
+            observador_.statusAtualizado(linha, true);
+            observador_.rotulo(def.rotulo);
+            observador_.progressoArquivo(0, 0);
+            {
+                std::unique_lock<std::mutex> trava(mutex);
+                aviso.wait(trava, [&] { return adiados[i].pronto; });
+            }
+            Adiado& a = adiados[i];
+            for (const Adiado::Erro& e : a.erros) {
+                if (log_.escreve(e.seq, e.tipo, e.id, e.erro, e.solucao)) {
+                    exec.erros = true;
+                    observador_.erroRegistrado(log_.registros().back());
+                }
+            }
+            if (a.dados)
+                exec.dados = true;
+            const QString caminho = exec.ctx.formulario.edCaminho + linha.arquivo;
+            if (a.falha) {
+                // The sequential frame had already removed the earlier file of this name.
+                QFile::remove(caminho);
+                std::rethrow_exception(a.falha);
+            }
+            observador_.progressoArquivo(a.lidas, a.lidas);
+            SaidaArquivo::publica(a.temporario, caminho);
+            a.temporario.clear();
+            concluiArquivo(def, exec, a.status, a.linhas, a.bytes);
+            observador_.progressoGeral(++feitos, kTotalArquivos);
+            if (observador_.pararSolicitado()) {
+                encerra();
+                return false;
+            }
+        }
+    } catch (...) {
+        encerra();
+        throw;
+    }
+    encerra();
+    return true;
 }
 
 }  // namespace virer::exporta

@@ -204,11 +204,23 @@ public:
     // The file table the run walks; tests may replace it.
     void defineTabela(std::vector<DefinicaoArquivo> tabela) { tabela_ = std::move(tabela); }
 
+    // The files generated over this many attachments at once (1, the default: one after the
+    // other on the run's session). The status rows, the error log and every byte written come
+    // out as in the sequential run; the front end hears of each file in the court's order, and
+    // the stop request still ends the run at a file boundary.
+    void defineAnexos(int anexos) { anexos_ = anexos < 1 ? 1 : anexos; }
+
 private:
     friend class Arquivo;
     struct Execucao;
+    struct Adiado;
     bool preCondicoes(const FormularioGeracao& f, ContextoGeracao& ctx, ResultadoGeracao& r);
     void geraArquivo(const DefinicaoArquivo& def, Execucao& exec);
+    // Over several attachments: false when the stop request ended the run.
+    bool geraEmParalelo(Execucao& exec, int& feitos);
+    void preparaAdiado(const DefinicaoArquivo& def, Execucao& exec, db::Sessao& sessao, Adiado& adiado);
+    void concluiArquivo(const DefinicaoArquivo& def, Execucao& exec, const QString& status, qint64 linhas,
+                        qint64 bytes);
 
     db::Sessao& sessao_;
     QString mexer_;
@@ -216,6 +228,7 @@ private:
     ObservadorGeracao& observador_;
     LogErros log_;
     std::vector<DefinicaoArquivo> tabela_;
+    int anexos_ = 1;
 };
 
 }  // namespace virer::exporta
