@@ -1,13 +1,8 @@
 #include "DespesaBase.h"
 
-#include "core/Configuracao.h"
-#include "core/Mensagens.h"
 #include "support/BaseTeste.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QList>
 #include <QTemporaryDir>
 
 #include <map>
@@ -180,44 +175,21 @@ struct Fixture {
 
 Execucao executa(Fixture& fx, Caso caso, const QString& mes, bool consolidado)
 {
-    definePastaInstalacao(fx.instalacao->pasta());
-    gravaParametro(QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("323"));
-    gravaParametro(QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("3236"));
-
-    Execucao e;
-    const QString sub = QLatin1String(nomeCaso(caso));
-    QDir(fx.saida.path()).mkdir(sub);
-    e.pasta = fx.saida.path() + QLatin1Char('/') + sub + QLatin1Char('/');
-    e.prefixo = QStringLiteral("201001") + mes + QStringLiteral("2012");
-
-    exporta::FormularioGeracao f;
-    exporta::escolheMes(f, mes);
-    f.edNome = QStringLiteral("SECRETARIO DE FINANCAS");
-    f.edCPF = QStringLiteral("12345678909");
-    f.cbAto = QStringLiteral("2 - Decreto");
-    f.edCaminho = e.pasta;
-    f.edEmpresa = QStringLiteral("1");
-    f.edUnidade = QStringLiteral("201001");
-    f.chConsolidado = consolidado;
-    if (caso == Caso::MarcoEmpresa1) {
-        f.chINICIAL = false;
-        f.chValidar = true;
-    }
-
-    std::vector<exporta::DefinicaoArquivo> tabela;
-    for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos())
-        if (d.numero >= 12 && d.numero <= 20)
-            tabela.push_back(d);
-
-    CanalTemporario silencio([](const Mensagem&) { return Resposta::Ok; });
-    db::Sessao sessao(fx.instalacao->opcoes());
-    exporta::ObservadorGeracao observador;
-    exporta::Geracao geracao(sessao, QStringLiteral("2012"), fx.instalacao->pasta(), observador);
-    geracao.defineTabela(std::move(tabela));
-    e.resultado = geracao.executa(f);
-    e.erros = geracao.log().registros();
-    definePastaInstalacao({});
-    return e;
+    return executaGeracao(
+        *fx.instalacao,
+        {.mes = mes,
+         .pasta = fx.saida.path() + QLatin1Char('/') + QLatin1String(nomeCaso(caso)) + QLatin1Char('/'),
+         .consolidado = consolidado,
+         .primeiro = 12,
+         .ultimo = 20,
+         .parametros = {{QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("323")},
+                        {QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("3236")}},
+         .ajuste = [caso](exporta::FormularioGeracao& f) {
+             if (caso == Caso::MarcoEmpresa1) {
+                 f.chINICIAL = false;
+                 f.chValidar = true;
+             }
+         }});
 }
 
 Fixture& fixture()
@@ -250,29 +222,6 @@ const char* nomeCaso(Caso caso)
     case Caso::FevereiroSemLei: return "fevereiro_sem_lei";
     }
     return "";
-}
-
-const exporta::LinhaStatus* Execucao::linhaStatus(const QString& nomeArquivo) const
-{
-    for (const exporta::LinhaStatus& l : resultado.status)
-        if (l.arquivo == prefixo + nomeArquivo)
-            return &l;
-    return nullptr;
-}
-
-QString Execucao::status(const QString& nomeArquivo) const
-{
-    const exporta::LinhaStatus* l = linhaStatus(nomeArquivo);
-    return l ? l->codigo : QString();
-}
-
-std::vector<exporta::RegistroErro> Execucao::errosDe(int seq) const
-{
-    std::vector<exporta::RegistroErro> r;
-    for (const exporta::RegistroErro& e : erros)
-        if (e.seq == seq)
-            r.push_back(e);
-    return r;
 }
 
 const Execucao& execucao(Caso caso)

@@ -1,16 +1,10 @@
 #include "ObrasContratosBase.h"
 
-#include "core/Configuracao.h"
-#include "core/Mensagens.h"
 #include "support/BaseTeste.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QList>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -190,43 +184,19 @@ struct Opcoes {
 
 Execucao executa(Fixture& fx, const Opcoes& o)
 {
-    definePastaInstalacao(fx.instalacao->pasta());
-    gravaParametro(QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("4121"));
-    gravaParametro(QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("2121"));
+    Parametros parametros = {{QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("4121")},
+                             {QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("2121")}};
     if (o.licitacao)
-        gravaParametro(QStringLiteral("LICITACAO"), QString::fromLatin1(o.licitacao));
-
-    Execucao e;
-    const QString mes = QString::fromLatin1(o.mes);
-    QDir(fx.saida.path()).mkdir(QString::fromLatin1(o.subpasta));
-    e.pasta = fx.saida.path() + QLatin1Char('/') + QString::fromLatin1(o.subpasta) + QLatin1Char('/');
-    e.prefixo = QStringLiteral("201001") + mes + QStringLiteral("2011");
-
-    exporta::FormularioGeracao f;
-    exporta::escolheMes(f, mes);
-    f.edNome = QStringLiteral("SECRETARIO DE FINANCAS");
-    f.edCPF = QStringLiteral("12345678909");
-    f.cbAto = QStringLiteral("2 - Decreto");
-    f.edCaminho = e.pasta;
-    f.edEmpresa = QStringLiteral("1");
-    f.edUnidade = QStringLiteral("201001");
-    f.chConsolidado = o.consolidado;
-    f.chFORNECEDOR = o.semFornecedor;
-
-    std::vector<exporta::DefinicaoArquivo> tabela;
-    for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos())
-        if (d.numero >= 35 && d.numero <= 44)
-            tabela.push_back(d);
-
-    CanalTemporario silencio([](const Mensagem&) { return Resposta::Ok; });
-    db::Sessao sessao(fx.instalacao->opcoes());
-    exporta::ObservadorGeracao observador;
-    exporta::Geracao geracao(sessao, QStringLiteral("2011"), fx.instalacao->pasta(), observador);
-    geracao.defineTabela(std::move(tabela));
-    e.resultado = geracao.executa(f);
-    e.erros = geracao.log().registros();
-    definePastaInstalacao({});
-    return e;
+        parametros.emplace_back(QStringLiteral("LICITACAO"), QString::fromLatin1(o.licitacao));
+    return executaGeracao(
+        *fx.instalacao,
+        {.mes = QString::fromLatin1(o.mes),
+         .pasta = fx.saida.path() + QLatin1Char('/') + QString::fromLatin1(o.subpasta) + QLatin1Char('/'),
+         .consolidado = o.consolidado,
+         .primeiro = 35,
+         .ultimo = 44,
+         .parametros = parametros,
+         .ajuste = [&o](exporta::FormularioGeracao& f) { f.chFORNECEDOR = o.semFornecedor; }});
 }
 
 Fixture& fixture()
@@ -249,22 +219,6 @@ Fixture& fixture()
 }
 
 }  // namespace
-
-QString Execucao::status(const QString& nomeArquivo) const
-{
-    for (const exporta::LinhaStatus& l : resultado.status)
-        if (l.arquivo == prefixo + nomeArquivo)
-            return l.codigo;
-    return {};
-}
-
-std::vector<exporta::RegistroErro> Execucao::errosDe(int seq) const
-{
-    std::vector<exporta::RegistroErro> r;
-    std::copy_if(erros.begin(), erros.end(), std::back_inserter(r),
-                 [seq](const exporta::RegistroErro& e) { return e.seq == seq; });
-    return r;
-}
 
 const Execucao& execucao(Caso caso)
 {

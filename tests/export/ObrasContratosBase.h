@@ -7,6 +7,7 @@
 
 #include "export/Geracao.h"
 #include "support/ComparaArquivos.h"
+#include "support/ExecucaoTeste.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,7 @@ namespace virer::teste::obrascontratos {
 // Byte-for-byte comparison with the expected file, the first differing line of both shown.
 using virer::teste::mesmosBytes;
 
-struct Execucao {
-    exporta::ResultadoGeracao resultado;
-    std::vector<exporta::RegistroErro> erros;
-    QString pasta;    // output folder, with trailing "/"
-    QString prefixo;  // unit + MMYYYY
-
-    // Status code recorded for a file ("1", "0", "3"), or "" when the run had no row for it.
-    QString status(const QString& nomeArquivo) const;
-    QString caminho(const QString& nomeArquivo) const { return pasta + prefixo + nomeArquivo; }
-    // The log entries of one SEQ, in the order they were logged.
-    std::vector<exporta::RegistroErro> errosDe(int seq) const;
-};
+using Execucao = ExecucaoTeste;
 
 // The runs, made once per test program, in this order (the parameter file changes between them).
 enum class Caso {

@@ -5,9 +5,9 @@
 // byte-for-byte comparison with the expected files kept under golden/planejamento and
 // golden/contas (written by hand from the fixture rows and the court's layouts).
 
-#include "core/Mensagens.h"
 #include "export/Geracao.h"
 #include "support/ComparaArquivos.h"
+#include "support/ExecucaoTeste.h"
 #include "support/BaseTeste.h"
 
 #include <gtest/gtest.h>
@@ -25,19 +25,7 @@ namespace virer::teste::planejamentocontas {
 // Byte-for-byte comparison with the expected file, the first differing line of both shown.
 using virer::teste::mesmosBytes;
 
-struct Execucao {
-    exporta::ResultadoGeracao resultado;
-    std::vector<exporta::RegistroErro> erros;
-    std::vector<Mensagem> mensagens;  // message boxes of the run
-    QString pasta;                    // output folder, with trailing "/"
-    QString prefixo;                  // unit + MMYYYY
-
-    QString caminho(const QString& nomeArquivo) const { return pasta + prefixo + nomeArquivo; }
-    // Status code recorded for a file ("1", "0", "3"), or "" when the run recorded none.
-    QString status(const QString& nomeArquivo) const;
-    // Errors logged with this SEQ, in the order they were logged.
-    std::vector<exporta::RegistroErro> errosDe(int seq) const;
-};
+using Execucao = ExecucaoTeste;
 
 // Transfer parameters of every run: CAM_REC_EXTRA "4121", CAM_DEP_EXTRA "2121".
 // Unit of the file names "201001"; secretary "José da Silva", CPF "123.456.789-01",

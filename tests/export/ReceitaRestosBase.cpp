@@ -1,13 +1,8 @@
 #include "ReceitaRestosBase.h"
 
-#include "core/Configuracao.h"
-#include "core/Mensagens.h"
 #include "support/BaseTeste.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QList>
 #include <QTemporaryDir>
 
 #include <map>
@@ -161,40 +156,14 @@ struct Fixture {
 
 Execucao executa(Fixture& fx, const QString& mes, bool consolidado, const QString& enteTrans, const QString& subpasta)
 {
-    definePastaInstalacao(fx.instalacao->pasta());
-    gravaParametro(QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("323"));
-    gravaParametro(QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("3236"));
-    gravaParametro(QStringLiteral("ENTE_TRANS"), enteTrans);
-
-    Execucao e;
-    QDir(fx.saida.path()).mkdir(subpasta);
-    e.pasta = fx.saida.path() + QLatin1Char('/') + subpasta + QLatin1Char('/');
-    e.prefixo = QStringLiteral("201001") + mes + QStringLiteral("2011");
-
-    exporta::FormularioGeracao f;
-    exporta::escolheMes(f, mes);
-    f.edNome = QStringLiteral("SECRETARIO DE FINANCAS");
-    f.edCPF = QStringLiteral("12345678909");
-    f.cbAto = QStringLiteral("2 - Decreto");
-    f.edCaminho = e.pasta;
-    f.edEmpresa = QStringLiteral("1");
-    f.edUnidade = QStringLiteral("201001");
-    f.chConsolidado = consolidado;
-
-    std::vector<exporta::DefinicaoArquivo> tabela;
-    for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos())
-        if (d.numero >= 21 && d.numero <= 29)
-            tabela.push_back(d);
-
-    CanalTemporario silencio([](const Mensagem&) { return Resposta::Ok; });
-    db::Sessao sessao(fx.instalacao->opcoes());
-    exporta::ObservadorGeracao observador;
-    exporta::Geracao geracao(sessao, QStringLiteral("2011"), fx.instalacao->pasta(), observador);
-    geracao.defineTabela(std::move(tabela));
-    e.resultado = geracao.executa(f);
-    e.erros = geracao.log().registros();
-    definePastaInstalacao({});
-    return e;
+    return executaGeracao(*fx.instalacao, {.mes = mes,
+                                           .pasta = fx.saida.path() + QLatin1Char('/') + subpasta + QLatin1Char('/'),
+                                           .consolidado = consolidado,
+                                           .primeiro = 21,
+                                           .ultimo = 29,
+                                           .parametros = {{QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("323")},
+                                                          {QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("3236")},
+                                                          {QStringLiteral("ENTE_TRANS"), enteTrans}}});
 }
 
 Fixture& fixture()
@@ -214,14 +183,6 @@ Fixture& fixture()
 }
 
 }  // namespace
-
-QString Execucao::status(const QString& nomeArquivo) const
-{
-    for (const exporta::LinhaStatus& l : resultado.status)
-        if (l.arquivo == prefixo + nomeArquivo)
-            return l.codigo;
-    return {};
-}
 
 const Execucao& execucao(Caso caso)
 {

@@ -3,19 +3,15 @@
 // a suite database, compared byte for byte with the files under golden/tesouraria, written by
 // hand from the rows below.
 
-#include "core/Configuracao.h"
-#include "core/Mensagens.h"
 #include "export/Geracao.h"
 #include "export/TesourariaRegras.h"
 #include "support/BaseTeste.h"
 #include "support/ComparaArquivos.h"
+#include "support/ExecucaoTeste.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QList>
 #include <QTemporaryDir>
 
 #include <map>
@@ -237,21 +233,7 @@ const char* const kArquivos[] = {"ConciliacaoBancaria.txt", "SaldoInicial.txt", 
 
 enum class Caso { Janeiro, MarcoConsolidado, MarcoEmpresa1, MarcoEmpresa3, MarcoEmpresa9 };
 
-struct Execucao {
-    exporta::ResultadoGeracao resultado;
-    std::size_t erros = 0;
-    QString pasta;
-    QString prefixo;
-
-    QString status(const char* nome) const
-    {
-        for (const exporta::LinhaStatus& l : resultado.status)
-            if (l.arquivo == prefixo + QLatin1String(nome))
-                return l.codigo;
-        return {};
-    }
-    QString caminho(const char* nome) const { return pasta + prefixo + QLatin1String(nome); }
-};
+using Execucao = ExecucaoTeste;
 
 struct Fixture {
     std::unique_ptr<InstalacaoTeste> instalacao;
@@ -263,40 +245,18 @@ struct Fixture {
 // leaves it after choosing the month.
 Execucao executa(Fixture& fx, const QString& mes, int empresa, bool inicial, const QString& subpasta)
 {
-    definePastaInstalacao(fx.instalacao->pasta());
-    gravaParametro(QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("323"));
-    gravaParametro(QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("3236"));
-
-    Execucao e;
-    QDir(fx.saida.path()).mkdir(subpasta);
-    e.pasta = fx.saida.path() + QLatin1Char('/') + subpasta + QLatin1Char('/');
-    e.prefixo = QStringLiteral("201001") + mes + QStringLiteral("2011");
-
-    exporta::FormularioGeracao f;
-    exporta::escolheMes(f, mes);
-    f.chINICIAL = inicial;
-    f.edNome = QStringLiteral("SECRETARIO DE FINANCAS");
-    f.edCPF = QStringLiteral("12345678909");
-    f.cbAto = QStringLiteral("2 - Decreto");
-    f.edCaminho = e.pasta;
-    f.edEmpresa = QString::number(empresa == 0 ? 1 : empresa);
-    f.edUnidade = QStringLiteral("201001");
-    f.chConsolidado = empresa == 0;
-
-    std::vector<exporta::DefinicaoArquivo> tabela;
-    for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos())
-        if (d.numero >= 30 && d.numero <= 34)
-            tabela.push_back(d);
-
-    CanalTemporario silencio([](const Mensagem&) { return Resposta::Ok; });
-    db::Sessao sessao(fx.instalacao->opcoes());
-    exporta::ObservadorGeracao observador;
-    exporta::Geracao geracao(sessao, QStringLiteral("2011"), fx.instalacao->pasta(), observador);
-    geracao.defineTabela(std::move(tabela));
-    e.resultado = geracao.executa(f);
-    e.erros = geracao.log().registros().size();
-    definePastaInstalacao({});
-    return e;
+    return executaGeracao(*fx.instalacao,
+                          {.mes = mes,
+                           .pasta = fx.saida.path() + QLatin1Char('/') + subpasta + QLatin1Char('/'),
+                           .consolidado = empresa == 0,
+                           .primeiro = 30,
+                           .ultimo = 34,
+                           .parametros = {{QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("323")},
+                                          {QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("3236")}},
+                           .ajuste = [empresa, inicial](exporta::FormularioGeracao& f) {
+                               f.chINICIAL = inicial;
+                               f.edEmpresa = QString::number(empresa == 0 ? 1 : empresa);
+                           }});
 }
 
 Fixture& fixture()
@@ -374,7 +334,7 @@ TEST(Tesouraria, StatusDosArquivos)
 {
     for (Caso caso : {Caso::Janeiro, Caso::MarcoConsolidado, Caso::MarcoEmpresa1}) {
         const Execucao& e = execucao(caso);
-        EXPECT_EQ(e.erros, 0u);  // none of these files checks its rows
+        EXPECT_TRUE(e.erros.empty());  // none of these files checks its rows
         for (const char* nome : {"ConciliacaoBancaria.txt", "SaldoMensal.txt", "DiarioFinanceiro.txt",
                                  "LancamentoContabil.txt"})
             EXPECT_EQ(e.status(nome), QStringLiteral("1")) << nome;
