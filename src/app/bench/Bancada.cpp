@@ -3,6 +3,7 @@
 #include "core/Configuracao.h"
 #include "core/Mensagens.h"
 #include "core/db/Gravacao.h"
+#include "export/LogErros.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,43 @@ void devolveMemoria()
 #endif
 }
 
+// What differs between two runs of the same month: status rows, error log, files and bytes.
+QString diferencas(const ResultadoGeracao& a, const LogErros& logA, const QString& pastaA, const ResultadoGeracao& b,
+                   const LogErros& logB, const QString& pastaB)
+{
+    QStringList d;
+    if (a.fim != b.fim || a.mensagem != b.mensagem)
+        d << QStringLiteral("end message");
+    auto linha = [](const LinhaStatus& l) {
+        return QStringLiteral("%1 %2 %3 %4 %5 %6").arg(l.arquivo, l.codigo).arg(l.icone).arg(l.linhas).arg(l.data, l.tamanho);
+    };
+    if (a.status.size() != b.status.size())
+        d << QStringLiteral("status rows");
+    else
+        for (size_t i = 0; i < a.status.size(); ++i)
+            if (linha(a.status[i]) != linha(b.status[i]))
+                d << QStringLiteral("status of ") + a.status[i].arquivo;
+    const auto& ra = logA.registros();
+    const auto& rb = logB.registros();
+    bool logIgual = ra.size() == rb.size();
+    for (size_t i = 0; logIgual && i < ra.size(); ++i)
+        logIgual = ra[i].seq == rb[i].seq && ra[i].tipo == rb[i].tipo && ra[i].id == rb[i].id && ra[i].erro == rb[i].erro
+            && ra[i].solucao == rb[i].solucao;
+    if (!logIgual)
+        d << QStringLiteral("error log");
+    const QStringList nomesA = QDir(pastaA).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    const QStringList nomesB = QDir(pastaB).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    if (nomesA != nomesB)
+        d << QStringLiteral("file names");
+    for (const QString& nome : nomesA) {
+        QFile fa(QDir(pastaA).filePath(nome));
+        QFile fb(QDir(pastaB).filePath(nome));
+        if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.readAll() != fb.readAll())
+            d << QStringLiteral("bytes of ") + nome;
+    }
+    return d.join(QStringLiteral(", "));
+}
+
 }  // namespace
 
 qint64 picoMemoriaKb()
@@ -160,10 +198,12 @@ FormularioGeracao Bancada::formulario(int mes, const QString& pasta) const
     return f;
 }
 
-void Bancada::execucaoMedida(int mes, const QString& pasta, MedidaMes& m, ResultadoGeracao& r)
+void Bancada::execucaoMedida(int mes, const QString& pasta, MedidaMes& m, ResultadoGeracao& r, int anexos,
+                             LogErros* log)
 {
     Cronometro cronometro(m.arquivos, nullptr);
     Geracao geracao(*sessao_, mexer_, opcoes_.instalacao, cronometro);
+    geracao.defineAnexos(anexos);
     CanalTemporario silencio([](const Mensagem& msg) { return msg.pergunta ? Resposta::Sim : Resposta::Ok; });
     const FormularioGeracao f = formulario(mes, pasta);
     const Relogio::time_point inicio = Relogio::now();
@@ -172,6 +212,8 @@ void Bancada::execucaoMedida(int mes, const QString& pasta, MedidaMes& m, Result
     m.execucaoNs = nanos(inicio);
     m.execucaoCpuNs = db::tempoDeProcessador() - inicioCpu;
     confereFim(r, mes);
+    if (log)
+        *log = geracao.log();
 }
 
 MedidaMes Bancada::mede(int mes)
@@ -247,6 +289,8 @@ MedidaMes Bancada::mede(int mes)
 
     // The run itself, its peak memory measured from its start (the recording is gone by now);
     // the least time of the repetitions counts, the greatest peak.
+    ResultadoGeracao sequencial;
+    LogErros logSequencial;
     for (int vez = 0; vez < opcoes_.repeticoes; ++vez) {
         MedidaMes e;
         e.arquivos = m.arquivos;
@@ -256,8 +300,7 @@ MedidaMes Bancada::mede(int mes)
         }
         devolveMemoria();
         m.picoDoMes = zeraPicoMemoria();
-        ResultadoGeracao sequencial;
-        execucaoMedida(mes, pastaVazia(opcoes_.saida, QStringLiteral("execucao")), e, sequencial);
+        execucaoMedida(mes, pastaVazia(opcoes_.saida, QStringLiteral("execucao")), e, sequencial, 1, &logSequencial);
         m.picoKb = std::max(m.picoKb, picoMemoriaKb());
         const bool primeira = vez == 0;
         m.execucaoNs = primeira ? e.execucaoNs : std::min(m.execucaoNs, e.execucaoNs);
@@ -269,6 +312,24 @@ MedidaMes Bancada::mede(int mes)
             a.execucaoCpuNs =
                 primeira ? e.arquivos[i].execucaoCpuNs : std::min(a.execucaoCpuNs, e.arquivos[i].execucaoCpuNs);
         }
+    }
+
+    if (opcoes_.paralelo) {
+        // The same run over two attachments: timed, and compared with the last sequential one.
+        for (int vez = 0; vez < opcoes_.repeticoes; ++vez) {
+            MedidaMes p;
+            p.arquivos = m.arquivos;
+            ResultadoGeracao paralelo;
+            LogErros logParalelo;
+            execucaoMedida(mes, pastaVazia(opcoes_.saida, QStringLiteral("paralelo")), p, paralelo, 2, &logParalelo);
+            if (vez == 0 || p.execucaoNs < m.paraleloNs)
+                m.paraleloCpuNs = p.execucaoCpuNs;
+            m.paraleloNs = vez == 0 ? p.execucaoNs : std::min(m.paraleloNs, p.execucaoNs);
+            if (vez == 0)
+                m.diferencas = diferencas(sequencial, logSequencial, QDir(opcoes_.saida).filePath(QStringLiteral("execucao")),
+                                          paralelo, logParalelo, QDir(opcoes_.saida).filePath(QStringLiteral("paralelo")));
+        }
+        pastaVazia(opcoes_.saida, QStringLiteral("paralelo"));
     }
     pastaVazia(opcoes_.saida, QStringLiteral("execucao"));
     return m;

@@ -35,6 +35,7 @@ struct MedidaMes {
     qint64 execucaoCpuNs = 0;   // the same in processor time
     qint64 pisoCpuNs = 0;
     qint64 paraleloNs = 0;      // the run over two attachments (0: not measured)
+    qint64 paraleloCpuNs = 0;   // its processor time: above paraleloNs when both cores worked
     qint64 picoKb = 0;          // peak resident memory of the run
     bool picoDoMes = true;      // false: the process's peak (could not reset it per run)
     qint64 moldeNs = 0;         // floor of the run's frame (preconditions, between files)
@@ -62,7 +63,9 @@ public:
 
 private:
     exporta::FormularioGeracao formulario(int mes, const QString& pasta) const;
-    void execucaoMedida(int mes, const QString& pasta, MedidaMes& m, exporta::ResultadoGeracao& r);
+    // One timed run over `anexos` attachments; its error log copied to `log` when given.
+    void execucaoMedida(int mes, const QString& pasta, MedidaMes& m, exporta::ResultadoGeracao& r, int anexos,
+                        exporta::LogErros* log = nullptr);
 
     OpcoesBancada opcoes_;
     db::OpcoesConexao conexao_;

@@ -182,6 +182,10 @@ int main(int argc, char* argv[])
                        .arg(razao(m.execucaoNs, m.pisoNs))
                        .arg(razao(m.execucaoCpuNs, m.pisoCpuNs))
                        .arg(mib(m.picoKb), 0, 'f', 1);
+            if (o.paralelo)
+                err << QStringLiteral("          two attachments: %1 s, processor time %2 s\n")
+                           .arg(segundos(m.paraleloNs), 0, 'f', 2)
+                           .arg(segundos(m.paraleloCpuNs), 0, 'f', 2);
             err.flush();
             meses.push_back(std::move(m));
         }
@@ -213,6 +217,7 @@ int main(int argc, char* argv[])
         total.execucaoCpuNs += m.execucaoCpuNs;
         total.pisoCpuNs += m.pisoCpuNs;
         total.moldeNs += m.moldeNs;
+        total.paraleloNs += m.paraleloNs;
         total.picoKb = std::max(total.picoKb, m.picoKb);
         qint64 arquivos = 0;
         for (size_t i = 0; i < ano.size(); ++i) {
@@ -291,19 +296,21 @@ int main(int argc, char* argv[])
 
     // ---- the months ----
     const bool comReferencia = !picosReferencia.empty();
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6%7\n")
+    const bool comParalelo = o.paralelo;
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6%7%8\n")
                .arg(QStringLiteral("month"), -6)
                .arg(QStringLiteral("run s"), 9)
                .arg(QStringLiteral("floor s"), 9)
                .arg(QStringLiteral("ratio"), 6)
                .arg(QStringLiteral("cpu"), 6)
                .arg(QStringLiteral("peak MiB"), 9)
-               .arg(comReferencia ? QStringLiteral("  reference peak MiB") : QString());
+               .arg(comReferencia ? QStringLiteral("  reference peak MiB") : QString())
+               .arg(comParalelo ? QStringLiteral("  2 attachments s  vs floor") : QString());
     bool picoPorMes = true;
     for (const MedidaMes& m : meses) {
         picoPorMes = picoPorMes && m.picoDoMes;
         const auto ref = picosReferencia.find(m.mes);
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6%7\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6%7%8\n")
                    .arg(QStringLiteral("%1").arg(m.mes, 2, 10, QLatin1Char('0')), -6)
                    .arg(segundos(m.execucaoNs), 9, 'f', 2)
                    .arg(segundos(m.pisoNs), 9, 'f', 2)
@@ -311,7 +318,10 @@ int main(int argc, char* argv[])
                    .arg(razao(m.execucaoCpuNs, m.pisoCpuNs), 6)
                    .arg(mib(m.picoKb), 9, 'f', 1)
                    .arg(ref != picosReferencia.end() ? QStringLiteral("  %1").arg(mib(ref->second), 19, 'f', 1)
-                                                     : QString());
+                                                     : QString())
+                   .arg(comParalelo ? QStringLiteral("  %1 %2").arg(segundos(m.paraleloNs), 16, 'f', 2)
+                                          .arg(razao(m.paraleloNs, m.pisoNs), 9)
+                                    : QString());
     }
     qint64 picoReferencia = 0;
     for (const auto& [mes, kb] : picosReferencia)
@@ -320,6 +330,21 @@ int main(int argc, char* argv[])
     out << QStringLiteral("files above 1.5 times their floor over the year: %1 (worst %2)\n")
                .arg(acima)
                .arg(piorArquivo, 0, 'f', 2);
+    if (comParalelo) {
+        QStringList diferentes;
+        for (const MedidaMes& m : meses)
+            if (!m.diferencas.isEmpty())
+                diferentes << QStringLiteral("month %1: %2").arg(m.mes).arg(m.diferencas);
+        out << QStringLiteral("two attachments: the year in %1 s (sequential run %2 s, floor %3 s: %4 of the floor); "
+                              "status rows, error log and bytes %5\n")
+                   .arg(segundos(total.paraleloNs), 0, 'f', 2)
+                   .arg(segundos(total.execucaoNs), 0, 'f', 2)
+                   .arg(segundos(total.pisoNs), 0, 'f', 2)
+                   .arg(razao(total.paraleloNs, total.pisoNs))
+                   .arg(diferentes.isEmpty() ? QStringLiteral("identical") : QStringLiteral("DIFFERENT"));
+        for (const QString& d : diferentes)
+            out << "  " << d << '\n';
+    }
     out << QStringLiteral("statements prepared more than once inside a file: %1\n").arg(repetidos.size());
     for (const QString& r : repetidos)
         out << "  " << r << '\n';
