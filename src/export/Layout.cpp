@@ -2,6 +2,8 @@
 
 #include "export/Primitivas.h"
 
+#include <algorithm>
+
 namespace virer::exporta {
 
 Layout::Layout(int largura, std::initializer_list<Campo> campos) : largura_(largura), campos_(campos)
@@ -64,25 +66,50 @@ QString formataCampo(const Campo& campo, const ValorCampo& valor)
     return {};
 }
 
-QString montaLinha(const Layout& layout, const std::vector<ValorCampo>& valores)
+namespace {
+
+// One field appended to the line: a text field goes straight in, padded or cut to its width;
+// the other chains build their text first.
+void acrescentaCampo(QString& linha, const Campo& campo, const ValorCampo& valor)
+{
+    if (campo.formato == Formato::Texto && campo.largura > 0) {
+        if (const QString* s = std::get_if<QString>(&valor)) {
+            const qsizetype n = std::min<qsizetype>(s->size(), campo.largura);
+            linha.append(s->constData(), n);
+            if (n < campo.largura)
+                linha.resize(linha.size() + campo.largura - n, QLatin1Char(' '));
+            return;
+        }
+    }
+    linha += formataCampo(campo, valor);
+}
+
+QString monta(const Layout& layout, const ValorCampo* valores, std::size_t quantos)
 {
     const auto& campos = layout.campos();
-    if (valores.size() != campos.size())
+    if (quantos != campos.size())
         throw ErroLayout("layout de " + std::to_string(campos.size()) + " campos recebeu "
-                         + std::to_string(valores.size()) + " valores");
+                         + std::to_string(quantos) + " valores");
     QString linha;
     linha.reserve(layout.largura());
     for (std::size_t i = 0; i < campos.size(); ++i)
-        linha += formataCampo(campos[i], valores[i]);
+        acrescentaCampo(linha, campos[i], valores[i]);
     if (linha.size() != layout.largura())
         throw ErroLayout("linha com " + std::to_string(linha.size()) + " caracteres; o layout tem "
                          + std::to_string(layout.largura()));
     return linha;
 }
 
+}  // namespace
+
+QString montaLinha(const Layout& layout, const std::vector<ValorCampo>& valores)
+{
+    return monta(layout, valores.data(), valores.size());
+}
+
 QString montaLinha(const Layout& layout, std::initializer_list<ValorCampo> valores)
 {
-    return montaLinha(layout, std::vector<ValorCampo>(valores));
+    return monta(layout, valores.begin(), valores.size());
 }
 
 }  // namespace virer::exporta

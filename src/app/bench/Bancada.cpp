@@ -234,6 +234,7 @@ MedidaMes Bancada::mede(int mes)
         {
             Cronometro cronometro(descarte, gravacao.get());
             Geracao geracao(*sessao_, mexer_, opcoes_.instalacao, cronometro);
+            geracao.defineAnexos(1);  // the listener hears the run's own session only
             sessao_->defineEscuta(gravacao.get());
             ResultadoGeracao r;
             try {

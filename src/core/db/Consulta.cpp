@@ -75,6 +75,14 @@ struct Consulta::Impl final : detail::UsuarioConexao {
     std::vector<unsigned char> linha;
     QHash<QString, int> nomes;            // as written
     QHash<QString, int> nomesMaiusculos;  // case-insensitive fallback
+    // campo(const char*): names already found, by the address of their text.
+    struct NomeLembrado {
+        const char* endereco;
+        QByteArray texto;
+        int indice;
+    };
+    mutable std::vector<NomeLembrado> lembrados;
+    mutable size_t proximoLembrado = 0;  // row loops ask for the fields in the same order
     bool temLinha = false;         // the buffer holds a current row
     bool linhaPendente = false;    // EXECUTE PROCEDURE: the one row waits for proxima()
     bool cursorPerdido = false;    // the transaction ended under an open cursor
@@ -392,6 +400,25 @@ Valor Consulta::campo(int i) const
     if (!impl_->temLinha)
         return Valor();
     return Valor(&impl_->colunas[static_cast<size_t>(i)], impl_->linha.data());
+}
+
+Valor Consulta::campo(const char* nome) const
+{
+    const auto& l = impl_->lembrados;
+    const size_t n = l.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t j = (impl_->proximoLembrado + k) % n;
+        if (l[j].endereco == nome && std::strcmp(l[j].texto.constData(), nome) == 0) {
+            impl_->proximoLembrado = j + 1 == n ? 0 : j + 1;
+            return campo(l[j].indice);
+        }
+    }
+    const QString texto = QString::fromUtf8(nome);
+    const int i = indice(texto);
+    if (i < 0)
+        throw ErroBanco(QStringLiteral("Coluna não encontrada na consulta: %1").arg(texto));
+    impl_->lembrados.push_back({nome, QByteArray(nome), i});
+    return campo(i);
 }
 
 Valor Consulta::campo(const QString& nome) const

@@ -113,6 +113,9 @@ public:
     int indice(const QString& nome) const;  // -1 when absent
     Valor campo(int i) const;
     Valor campo(const QString& nome) const; // throws ErroBanco naming the column when absent
+    // The same by a name written in the code ("NEMPG"): found once, then remembered by the
+    // text's address (checked against its bytes), so a row loop pays no lookup per field.
+    Valor campo(const char* nome) const;
 
 private:
     friend class Sessao;
