@@ -204,8 +204,8 @@ public:
     // The file table the run walks; tests may replace it.
     void defineTabela(std::vector<DefinicaoArquivo> tabela) { tabela_ = std::move(tabela); }
 
-    // The files generated over this many attachments at once (1, the default: one after the
-    // other on the run's session). The status rows, the error log and every byte written come
+    // The files generated over this many attachments at once (1: one after the other on the
+    // run's session; 2, the default, measured faster than the sequential run's own database work). The status rows, the error log and every byte written come
     // out as in the sequential run; the front end hears of each file in the court's order, and
     // the stop request still ends the run at a file boundary.
     void defineAnexos(int anexos) { anexos_ = anexos < 1 ? 1 : anexos; }
@@ -228,7 +228,7 @@ private:
     ObservadorGeracao& observador_;
     LogErros log_;
     std::vector<DefinicaoArquivo> tabela_;
-    int anexos_ = 1;
+    int anexos_ = 2;
 };
 
 }  // namespace virer::exporta

@@ -322,7 +322,10 @@ MedidaMes Bancada::mede(int mes)
             p.arquivos = m.arquivos;
             ResultadoGeracao paralelo;
             LogErros logParalelo;
+            devolveMemoria();
+            zeraPicoMemoria();
             execucaoMedida(mes, pastaVazia(opcoes_.saida, QStringLiteral("paralelo")), p, paralelo, 2, &logParalelo);
+            m.picoParaleloKb = std::max(m.picoParaleloKb, picoMemoriaKb());
             if (vez == 0 || p.execucaoNs < m.paraleloNs)
                 m.paraleloCpuNs = p.execucaoCpuNs;
             m.paraleloNs = vez == 0 ? p.execucaoNs : std::min(m.paraleloNs, p.execucaoNs);

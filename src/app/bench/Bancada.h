@@ -37,6 +37,7 @@ struct MedidaMes {
     qint64 paraleloNs = 0;      // the run over two attachments (0: not measured)
     qint64 paraleloCpuNs = 0;   // its processor time: above paraleloNs when both cores worked
     qint64 picoKb = 0;          // peak resident memory of the run
+    qint64 picoParaleloKb = 0;  // the same over two attachments
     bool picoDoMes = true;      // false: the process's peak (could not reset it per run)
     qint64 moldeNs = 0;         // floor of the run's frame (preconditions, between files)
     std::vector<MedidaArquivo> arquivos;

@@ -183,9 +183,10 @@ int main(int argc, char* argv[])
                        .arg(razao(m.execucaoCpuNs, m.pisoCpuNs))
                        .arg(mib(m.picoKb), 0, 'f', 1);
             if (o.paralelo)
-                err << QStringLiteral("          two attachments: %1 s, processor time %2 s\n")
+                err << QStringLiteral("          two attachments: %1 s, processor time %2 s, peak %3 MiB\n")
                            .arg(segundos(m.paraleloNs), 0, 'f', 2)
-                           .arg(segundos(m.paraleloCpuNs), 0, 'f', 2);
+                           .arg(segundos(m.paraleloCpuNs), 0, 'f', 2)
+                           .arg(mib(m.picoParaleloKb), 0, 'f', 1);
             err.flush();
             meses.push_back(std::move(m));
         }
@@ -218,6 +219,7 @@ int main(int argc, char* argv[])
         total.pisoCpuNs += m.pisoCpuNs;
         total.moldeNs += m.moldeNs;
         total.paraleloNs += m.paraleloNs;
+        total.picoParaleloKb = std::max(total.picoParaleloKb, m.picoParaleloKb);
         total.picoKb = std::max(total.picoKb, m.picoKb);
         qint64 arquivos = 0;
         for (size_t i = 0; i < ano.size(); ++i) {
@@ -336,12 +338,13 @@ int main(int argc, char* argv[])
             if (!m.diferencas.isEmpty())
                 diferentes << QStringLiteral("month %1: %2").arg(m.mes).arg(m.diferencas);
         out << QStringLiteral("two attachments: the year in %1 s (sequential run %2 s, floor %3 s: %4 of the floor); "
-                              "status rows, error log and bytes %5\n")
+                              "status rows, error log and bytes %5; peak MiB %6\n")
                    .arg(segundos(total.paraleloNs), 0, 'f', 2)
                    .arg(segundos(total.execucaoNs), 0, 'f', 2)
                    .arg(segundos(total.pisoNs), 0, 'f', 2)
                    .arg(razao(total.paraleloNs, total.pisoNs))
-                   .arg(diferentes.isEmpty() ? QStringLiteral("identical") : QStringLiteral("DIFFERENT"));
+                   .arg(diferentes.isEmpty() ? QStringLiteral("identical") : QStringLiteral("DIFFERENT"))
+                   .arg(mib(total.picoParaleloKb), 0, 'f', 1);
         for (const QString& d : diferentes)
             out << "  " << d << '\n';
     }
