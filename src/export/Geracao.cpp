@@ -57,8 +57,8 @@ public:
     explicit SaidaArquivo(const QString& caminho, bool adiada = false)
         : caminho_(caminho), arquivo_(caminho + QStringLiteral(".parcial"))
     {
-        if (!adiada && QFile::exists(caminho) && !QFile::remove(caminho))
-            falha(QStringLiteral("Não foi possível apagar o arquivo "));
+        if (!adiada)
+            apagaAnterior(caminho);
         if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
             falha(QStringLiteral("Não foi possível criar o arquivo "));
         buffer_.reserve(kBuffer + 4096);
@@ -98,20 +98,27 @@ public:
         return arquivo_.fileName();
     }
 
-    // Puts a kept file in the place of the earlier one.
-    static void publica(const QString& temporario, const QString& caminho)
+    // The earlier file of this name goes first, as the frame recreates each file.
+    static void apagaAnterior(const QString& caminho)
     {
-        auto erro = [&](const QString& texto, const QString& motivo) {
-            QFile::remove(temporario);
-            throw std::runtime_error((texto + QDir::toNativeSeparators(caminho) + QStringLiteral(": ") + motivo)
-                                         .toStdString());
-        };
         QFile antigo(caminho);
         if (antigo.exists() && !antigo.remove())
-            erro(QStringLiteral("Não foi possível apagar o arquivo "), antigo.errorString());
+            throw std::runtime_error((QStringLiteral("Não foi possível apagar o arquivo ")
+                                      + QDir::toNativeSeparators(caminho) + QStringLiteral(": ") + antigo.errorString())
+                                         .toStdString());
+    }
+
+    // Puts a kept file in the place of the earlier one, already removed.
+    static void publica(const QString& temporario, const QString& caminho)
+    {
         QFile novo(temporario);
-        if (!novo.rename(caminho))
-            erro(QStringLiteral("Não foi possível gravar o arquivo "), novo.errorString());
+        if (!novo.rename(caminho)) {
+            const QString motivo = novo.errorString();
+            QFile::remove(temporario);
+            throw std::runtime_error((QStringLiteral("Não foi possível gravar o arquivo ")
+                                      + QDir::toNativeSeparators(caminho) + QStringLiteral(": ") + motivo)
+                                         .toStdString());
+        }
     }
 
     qint64 linhas() const { return linhas_; }
@@ -693,6 +700,9 @@ bool Geracao::geraEmParalelo(Execucao& exec, int& feitos)
                 aviso.wait(trava, [&] { return adiados[i].pronto; });
             }
             Adiado& a = adiados[i];
+            const QString caminho = exec.ctx.formulario.edCaminho + linha.arquivo;
+            // As the sequential frame: the earlier file goes before the file is written.
+            SaidaArquivo::apagaAnterior(caminho);
             for (const Adiado::Erro& e : a.erros) {
                 if (log_.escreve(e.seq, e.tipo, e.id, e.erro, e.solucao)) {
                     exec.erros = true;
@@ -701,12 +711,8 @@ bool Geracao::geraEmParalelo(Execucao& exec, int& feitos)
             }
             if (a.dados)
                 exec.dados = true;
-            const QString caminho = exec.ctx.formulario.edCaminho + linha.arquivo;
-            if (a.falha) {
-                // The sequential frame had already removed the earlier file of this name.
-                QFile::remove(caminho);
+            if (a.falha)
                 std::rethrow_exception(a.falha);
-            }
             observador_.progressoArquivo(a.lidas, a.lidas);
             SaidaArquivo::publica(a.temporario, caminho);
             a.temporario.clear();
