@@ -201,10 +201,20 @@ TEST(Gravacao, RepetidosSoDentroDoMesmoTrecho)
         c.define(0, 1);
         c.abre();
     }
+    g.marca(17);
+    {
+        Consulta c = s.prepara(QStringLiteral("SELECT ID FROM ITENS"));
+        c.abre();
+    }
     s.defineEscuta(nullptr);
     const auto r = g.repetidos();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].trecho, 15);
     EXPECT_EQ(r[0].vezes, 3);
     EXPECT_EQ(r[0].sql, sql);
+    // Across stretches: the text of 15 and 16, in two of them; the one of 17 alone is not.
+    const auto e = g.repetidosEntreTrechos();
+    ASSERT_EQ(e.size(), 1u);
+    EXPECT_EQ(e[0].sql, sql);
+    EXPECT_EQ(e[0].vezes, 2);
 }

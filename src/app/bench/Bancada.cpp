@@ -254,6 +254,8 @@ MedidaMes Bancada::mede(int mes)
             a.preparos += t.preparos;
             a.execucoes += t.execucoes;
         }
+        for (const db::GravacaoSessao::Repeticao& rep : gravacao->repetidosEntreTrechos())
+            m.entreArquivos << QStringLiteral("%1 files: %2").arg(rep.vezes).arg(rep.sql.simplified().left(160));
         for (const db::GravacaoSessao::Repeticao& rep : gravacao->repetidos())
             m.repetidos << QStringLiteral("file %1: %2x %3").arg(rep.trecho).arg(rep.vezes).arg(rep.sql.simplified().left(160));
 

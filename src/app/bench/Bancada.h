@@ -42,6 +42,7 @@ struct MedidaMes {
     qint64 moldeNs = 0;         // floor of the run's frame (preconditions, between files)
     std::vector<MedidaArquivo> arquivos;
     QStringList repetidos;      // statements prepared more than once inside one file
+    QStringList entreArquivos;  // statement texts prepared by more than one file
     QString diferencas;         // parallel run: what differed from the sequential one
 };
 

@@ -351,6 +351,15 @@ int main(int argc, char* argv[])
     out << QStringLiteral("statements prepared more than once inside a file: %1\n").arg(repetidos.size());
     for (const QString& r : repetidos)
         out << "  " << r << '\n';
+    // Each file prepares its own statements once; a text two files send is prepared by each.
+    QStringList entreArquivos;
+    for (const MedidaMes& m : meses)
+        for (const QString& r : m.entreArquivos)
+            if (!entreArquivos.contains(r))
+                entreArquivos << r;
+    out << QStringLiteral("statement texts prepared by more than one file: %1\n").arg(entreArquivos.size());
+    for (const QString& r : entreArquivos)
+        out << "  " << r << '\n';
     if (!picoPorMes)
         out << "peak memory: this system cannot reset it per run; the figure is the process's peak\n";
     if (comReferencia)

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 namespace virer::db {
@@ -92,6 +93,23 @@ std::vector<GravacaoSessao::Repeticao> GravacaoSessao::repetidos() const
         }
     }
     fecha();
+    return r;
+}
+
+std::vector<GravacaoSessao::Repeticao> GravacaoSessao::repetidosEntreTrechos() const
+{
+    std::map<QString, std::set<int>> trechos;
+    int trecho = 0;
+    for (const Evento& e : eventos_) {
+        if (e.tipo == Tipo::Marca)
+            trecho = static_cast<int>(e.indice);
+        else if (e.tipo == Tipo::Preparo && trecho > 0)
+            trechos[textos_[e.indice]].insert(trecho);
+    }
+    std::vector<Repeticao> r;
+    for (const auto& [sql, t] : trechos)
+        if (t.size() > 1)
+            r.push_back({0, sql, static_cast<int>(t.size())});
     return r;
 }
 

@@ -37,6 +37,8 @@ public:
         int vezes = 0;
     };
     std::vector<Repeticao> repetidos() const;
+    // A statement text prepared in more than one marked stretch (trecho 0; vezes: how many).
+    std::vector<Repeticao> repetidosEntreTrechos() const;
 
     void limpa();
 
