@@ -68,18 +68,44 @@ QString formataCampo(const Campo& campo, const ValorCampo& valor)
 
 namespace {
 
-// One field appended to the line: a text field goes straight in, padded or cut to its width;
-// the other chains build their text first.
+// The first `n` characters of `texto` (at most the width), then spaces up to the width:
+// Espacos written straight into the line.
+void acrescentaAjustado(QString& linha, const QString& texto, qsizetype n, int largura)
+{
+    if (largura <= 0)
+        return;
+    n = std::min<qsizetype>(std::min<qsizetype>(n, texto.size()), largura);
+    linha.append(texto.constData(), n);
+    if (n < largura)
+        linha.resize(linha.size() + largura - n, QLatin1Char(' '));
+}
+
+// One field appended to the line, through the same chain as formataCampo without building
+// the padded field first.
 void acrescentaCampo(QString& linha, const Campo& campo, const ValorCampo& valor)
 {
-    if (campo.formato == Formato::Texto && campo.largura > 0) {
+    switch (campo.formato) {
+    case Formato::Texto:
         if (const QString* s = std::get_if<QString>(&valor)) {
-            const qsizetype n = std::min<qsizetype>(s->size(), campo.largura);
-            linha.append(s->constData(), n);
-            if (n < campo.largura)
-                linha.resize(linha.size() + campo.largura - n, QLatin1Char(' '));
+            acrescentaAjustado(linha, *s, s->size(), campo.largura);
             return;
         }
+        break;
+    case Formato::Codigo: {
+        const QString t = NumeroZeros(comoTexto(valor), campo.largura);
+        acrescentaAjustado(linha, t, t.size(), campo.largura);
+        return;
+    }
+    case Formato::Limpo: {
+        QString t = LimpaTexto(comoTexto(valor));
+        if (t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r')))
+            t = TiraEnter(t);
+        acrescentaAjustado(linha, t, campo.corte > 0 ? campo.corte : t.size(), campo.largura);
+        return;
+    }
+    case Formato::Valor:
+    case Formato::Data:
+        break;
     }
     linha += formataCampo(campo, valor);
 }
