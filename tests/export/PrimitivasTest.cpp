@@ -5,6 +5,8 @@
 
 #include <QLocale>
 
+#include "support/LocaleTeste.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -227,26 +229,7 @@ TEST(CampoValor, textoDoBancoViraValor)
     }
 }
 
-// Process locale and Qt's default locale set to Brazilian Portuguese for one test.
-class LocaleBrasileiro {
-public:
-    LocaleBrasileiro() : anterior_(std::setlocale(LC_ALL, nullptr)), qtAnterior_(QLocale())
-    {
-        ok_ = std::setlocale(LC_ALL, "pt_BR.UTF-8") != nullptr;
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    }
-    ~LocaleBrasileiro()
-    {
-        std::setlocale(LC_ALL, anterior_.c_str());
-        QLocale::setDefault(qtAnterior_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    std::string anterior_;
-    QLocale qtAnterior_;
-    bool ok_ = false;
-};
+using virer::teste::LocaleBrasileiro;
 
 TEST(CampoValor, igualEmCEPtBr)
 {
