@@ -475,10 +475,13 @@ ResultadoGeracao Geracao::executa(const FormularioGeracao& formulario)
 
         if (ctx.janeiro()) {
             // In January every registration record counts as inserted on the first day of the year.
+            // Rows already dated so are left alone: a new version of every row at each January
+            // run would leave the first reader of those tables to clean up the old ones.
             const QDate primeiro(ctx.inicio.year(), 1, 1);
             for (const char* tabela : {"DESDIS", "DESCON", "CONPLA_ZORV"})
-                sessao_.executa(QStringLiteral("UPDATE %1 SET DT_INSERIR = ?").arg(QLatin1String(tabela)),
-                                {QVariant(primeiro)});
+                sessao_.executa(QStringLiteral("UPDATE %1 SET DT_INSERIR = ? WHERE DT_INSERIR IS DISTINCT FROM ?")
+                                    .arg(QLatin1String(tabela)),
+                                {QVariant(primeiro), QVariant(primeiro)});
             sessao_.commit();
         }
 

@@ -47,13 +47,16 @@ SELECT ORDPAG.ORDPG FROM ORDPAG LEFT JOIN RATEIO_PAGAMENTO RP ON RP.ORDPG=ORDPAG
 SELECT COUNT(*) TOT FROM TABUNIDADE WHERE TABUNIDADE.CODAUDESP IS NULL AND PODER <> 99
 
 --@ UGeraArquivoTXT: January reset of expense fichas
-UPDATE DESDIS SET DT_INSERIR = '01.01.{mexer}'
+--! rows already dated the first of January are left alone (same result, no new row versions)
+UPDATE DESDIS SET DT_INSERIR = '01.01.{mexer}' WHERE DT_INSERIR IS DISTINCT FROM '01.01.{mexer}'
 
 --@ UGeraArquivoTXT: January reset of bank accounts
-UPDATE DESCON SET DT_INSERIR = '01.01.{mexer}'
+--! rows already dated the first of January are left alone (same result, no new row versions)
+UPDATE DESCON SET DT_INSERIR = '01.01.{mexer}' WHERE DT_INSERIR IS DISTINCT FROM '01.01.{mexer}'
 
 --@ UGeraArquivoTXT: January reset of the chart of accounts
-UPDATE CONPLA_ZORV SET DT_INSERIR = '01.01.{mexer}'
+--! rows already dated the first of January are left alone (same result, no new row versions)
+UPDATE CONPLA_ZORV SET DT_INSERIR = '01.01.{mexer}' WHERE DT_INSERIR IS DISTINCT FROM '01.01.{mexer}'
 
 --@ Orcamento.txt (file 1)
 SELECT P.LEI, P.DTAPROV AS DTVIGENCIA_PPA, (SELECT P.LEI FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'LDO')  AS LEI_LDO, (SELECT P.DTAPROV FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'LDO') AS DTVIGENCIA_LDO FROM PPA_CADASTRO P WHERE P.TIPO_LANC = 'NV' AND P.MODULO = 'PPA'

@@ -280,13 +280,33 @@ TEST_F(GeracaoTest, FolderWithoutTrailingSeparatorPrefixesTheNames)
 TEST_F(GeracaoTest, JanuaryCountsEveryRegistrationRecordAsInsertedOnTheFirstDay)
 {
     sessao->executa("INSERT INTO DESCON (CONTA, BANCO, BALCO, DT_INSERIR) VALUES ('12345', '001', '311201', '20.06.2011')");
+    sessao->executa("INSERT INTO DESCON (CONTA, BANCO, BALCO, DT_INSERIR) VALUES ('23456', '001', '311201', NULL)");
+    sessao->executa("INSERT INTO DESCON (CONTA, BANCO, BALCO, DT_INSERIR) VALUES ('34567', '001', '311201', '01.01.2011')");
     sessao->commit();
+    auto versaoDe = [&](const char* conta) {
+        db::Consulta v = sessao->prepara("SELECT RDB$RECORD_VERSION AS V FROM DESCON WHERE CONTA = ?");
+        v.define(0, QString::fromLatin1(conta));
+        v.abre();
+        EXPECT_TRUE(v.proxima());
+        return v.campo("V").inteiro();
+    };
+    const qint64 antes = versaoDe("34567");
+    sessao->commit();
+
     form.mes = QStringLiteral("01");
     executa({arquivo(1, "Um.txt", umaLinha("um"))});
-    db::Consulta q = sessao->prepara("SELECT DT_INSERIR FROM DESCON");
+
+    db::Consulta q = sessao->prepara("SELECT CONTA, DT_INSERIR FROM DESCON ORDER BY CONTA");
     q.abre();
-    ASSERT_TRUE(q.proxima());
-    EXPECT_EQ(q.campo("DT_INSERIR").data(), QDate(2011, 1, 1));
+    int linhas = 0;
+    while (q.proxima()) {
+        ++linhas;
+        EXPECT_EQ(q.campo("DT_INSERIR").data(), QDate(2011, 1, 1)) << q.campo("CONTA").texto().toStdString();
+    }
+    EXPECT_EQ(linhas, 3);
+    q.fecha();
+    // A row already dated so gets no new version (nothing for later readers to clean up).
+    EXPECT_EQ(versaoDe("34567"), antes);
 }
 
 }  // namespace
