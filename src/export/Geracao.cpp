@@ -9,8 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -50,7 +53,8 @@ QString tamanhoKb(qint64 bytes)
 // Writes a court file under a temporary name in the output folder and renames it into place
 // only when complete, so a failure never leaves a half-written file under the court's name.
 // No flush to the disk per file (QSaveFile syncs each one, which costs more than writing most
-// of the 44 files): the rename alone keeps every file whole.
+// of the 44 files): the rename alone keeps every file whole. Most files are a few lines, so the
+// calls to the file system are kept to the few each needs.
 class SaidaArquivo {
 public:
     // `adiada`: the earlier file stays until publica() puts this one in its place.
@@ -85,8 +89,7 @@ public:
     void conclui()
     {
         fecha();
-        if (!arquivo_.rename(caminho_))
-            falha(QStringLiteral("Não foi possível gravar o arquivo "));
+        publica(arquivo_.fileName(), caminho_);
         concluido_ = true;
     }
 
@@ -101,19 +104,19 @@ public:
     // The earlier file of this name goes first, as the frame recreates each file.
     static void apagaAnterior(const QString& caminho)
     {
-        QFile antigo(caminho);
-        if (antigo.exists() && !antigo.remove())
+        if (std::remove(QFile::encodeName(caminho).constData()) != 0 && errno != ENOENT)
             throw std::runtime_error((QStringLiteral("Não foi possível apagar o arquivo ")
-                                      + QDir::toNativeSeparators(caminho) + QStringLiteral(": ") + antigo.errorString())
+                                      + QDir::toNativeSeparators(caminho) + QStringLiteral(": ")
+                                      + QString::fromLocal8Bit(std::strerror(errno)))
                                          .toStdString());
     }
 
-    // Puts a kept file in the place of the earlier one, already removed.
+    // Puts a complete file in the place of the earlier one, already removed; on failure the
+    // temporary file goes too.
     static void publica(const QString& temporario, const QString& caminho)
     {
-        QFile novo(temporario);
-        if (!novo.rename(caminho)) {
-            const QString motivo = novo.errorString();
+        if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(caminho).constData()) != 0) {
+            const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
             QFile::remove(temporario);
             throw std::runtime_error((QStringLiteral("Não foi possível gravar o arquivo ")
                                       + QDir::toNativeSeparators(caminho) + QStringLiteral(": ") + motivo)
@@ -133,7 +136,6 @@ private:
         arquivo_.close();
         if (arquivo_.error() != QFileDevice::NoError)
             falha(QStringLiteral("Não foi possível gravar o arquivo "));
-        bytes_ = arquivo_.size();
     }
 
     void descarrega()
@@ -142,6 +144,7 @@ private:
             return;
         if (arquivo_.write(buffer_) != buffer_.size())
             falha(QStringLiteral("Não foi possível gravar o arquivo "));
+        bytes_ += buffer_.size();
         buffer_.clear();
     }
 
