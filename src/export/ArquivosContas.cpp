@@ -49,9 +49,11 @@ const Layout& layoutElenco()
 QString sqlElenco(const ContextoGeracao& ctx)
 {
     const QString periodo = condicaoCadastro(ctx, QStringLiteral("CONPLA_ZORV"), QStringLiteral(" AND "));
+    // The chart is read without joining the diary: none of its columns is sent and DISTINCT
+    // and UNION would drop the copies of each account it made (in January, one per entry of
+    // the year, sorted away again).
     const QString juncoes = QStringLiteral(
         " FROM CONPLA_ZORV"
-        " LEFT JOIN CONDIA ON CONDIA.BALCO = CONPLA_ZORV.BALCO AND CONDIA.EMPRESA = CONPLA_ZORV.EMPRESA"
         " LEFT JOIN CONPLA_FUNCAO ON CONPLA_FUNCAO.BALCO = CONPLA_ZORV.BALCO"
         " WHERE NOT CONPLA_ZORV.BALCO IS NULL");
     return QStringLiteral(
