@@ -9,8 +9,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -76,6 +81,91 @@ public:
 private:
     int fd_ = -1;
     int porta_ = 0;
+};
+
+// A network between one client and the test server that can be cut: bytes are forwarded both
+// ways until corta() closes both ends, as a dropped line would.
+class Intermediario {
+public:
+    explicit Intermediario(const QString& servidor)
+    {
+        const int barra = servidor.indexOf(QLatin1Char('/'));
+        destino_ = barra < 0 ? 3050 : servidor.mid(barra + 1).toInt();
+        escuta_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(escuta_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t n = sizeof a;
+        ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&a), &n);
+        porta_ = ntohs(a.sin_port);
+        ::listen(escuta_, 1);
+        fio_ = std::thread([this] { encaminha(); });
+    }
+    ~Intermediario()
+    {
+        corta();
+        fio_.join();
+        ::close(escuta_);
+    }
+    Intermediario(const Intermediario&) = delete;
+    Intermediario& operator=(const Intermediario&) = delete;
+
+    int porta() const { return porta_; }
+    void corta()
+    {
+        cortado_ = true;
+        for (int fd : {cliente_.load(), servidor_.load()})
+            if (fd >= 0)
+                ::shutdown(fd, SHUT_RDWR);
+    }
+
+private:
+    void encaminha()
+    {
+        pollfd espera{escuta_, POLLIN, 0};
+        while (!cortado_ && ::poll(&espera, 1, 100) == 0) {
+        }
+        if (cortado_)
+            return;
+        cliente_ = ::accept(escuta_, nullptr, nullptr);
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(static_cast<uint16_t>(destino_));
+        if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+            servidor_ = s;
+        else
+            ::close(s);
+        char buffer[16384];
+        while (!cortado_ && servidor_ >= 0) {
+            pollfd fds[2] = {{cliente_, POLLIN, 0}, {servidor_, POLLIN, 0}};
+            if (::poll(fds, 2, 100) <= 0)
+                continue;
+            bool fim = false;
+            for (int i = 0; i < 2 && !fim; ++i) {
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                const ssize_t lidos = ::read(fds[i].fd, buffer, sizeof buffer);
+                fim = lidos <= 0 || ::send(fds[1 - i].fd, buffer, static_cast<size_t>(lidos), MSG_NOSIGNAL) != lidos;
+            }
+            if (fim)
+                break;
+        }
+        corta();
+        ::close(cliente_);
+        if (servidor_ >= 0)
+            ::close(servidor_);
+    }
+
+    int escuta_ = -1;
+    int porta_ = 0;
+    int destino_ = 0;
+    std::atomic<int> cliente_{-1};
+    std::atomic<int> servidor_{-1};
+    std::atomic<bool> cortado_{false};
+    std::thread fio_;
 };
 
 OpcoesConexao opcoesEmbutidas(const QString& caminho)
@@ -220,7 +310,18 @@ TEST(SessaoErro, CredenciaisErradasNoServidor)
 TEST(SessaoErro, ConexaoPerdidaNoMeioDoTrabalho)
 {
     BaseTemporaria base{QString::fromUtf8(kDdl)};
-    auto vitima = base.novaSessao();
+    // With a server the line is cut; the embedded engine has none, so its attachment is ended
+    // through the monitoring tables instead.
+    std::unique_ptr<Intermediario> rede;
+    std::unique_ptr<Sessao> vitima;
+    if (alvoTeste().servidorReal()) {
+        rede = std::make_unique<Intermediario>(alvoTeste().servidor);
+        OpcoesConexao o = base.opcoes();
+        o.servidor = QStringLiteral("127.0.0.1/%1").arg(rede->porta());
+        vitima = std::make_unique<Sessao>(o);
+    } else {
+        vitima = base.novaSessao();
+    }
     Consulta id = vitima->prepara("SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
     id.abre();
     ASSERT_TRUE(id.proxima());
@@ -228,15 +329,21 @@ TEST(SessaoErro, ConexaoPerdidaNoMeioDoTrabalho)
     Consulta preparada = vitima->prepara("SELECT COUNT(*) FROM T");
     vitima->executa("INSERT INTO T VALUES (10, 'x')");
 
-    base.sessao().executa("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", {conexao});
-    base.sessao().commit();
+    if (rede) {
+        rede->corta();
+    } else {
+        base.sessao().executa("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", {conexao});
+        base.sessao().commit();
+    }
 
     ErroBanco e = erroDe([&] {
         preparada.abre();
         preparada.proxima();
     });
     EXPECT_FALSE(e.texto().isEmpty());
-    EXPECT_THROW(vitima->prepara("SELECT 1 FROM RDB$DATABASE"), ErroBanco);
+    // Nothing more is sent on a lost connection: every later call reports the loss at once.
+    const ErroBanco depois = erroDe([&] { vitima->prepara("SELECT 1 FROM RDB$DATABASE"); });
+    EXPECT_TRUE(depois.texto().contains("perdida")) << depois.texto().toStdString();
     EXPECT_THROW(vitima->commit(), ErroBanco);
     EXPECT_FALSE(vitima->emTransacao());
     vitima.reset();

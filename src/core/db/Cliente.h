@@ -57,12 +57,36 @@ public:
         if (falhou())
             throw erro();
     }
-    // The error left by the last call (does not clear it).
-    ErroBanco erro() { return erroDoStatus(cliente_, &status_); }
+    // The error left by the last call (does not clear it). A lost connection is remembered:
+    // a server that dropped the attachment may never answer another call on it.
+    ErroBanco erro()
+    {
+        ErroBanco e = erroDoStatus(cliente_, &status_);
+        if (conexaoPerdida(e.gdscode()))
+            perdida_ = true;
+        return e;
+    }
+    bool perdida() const { return perdida_; }
+
+    static bool conexaoPerdida(long gdscode)
+    {
+        switch (gdscode) {
+        case isc_network_error:
+        case isc_net_read_err:
+        case isc_net_write_err:
+        case isc_lost_db_connection:
+        case isc_att_shutdown:
+        case isc_shutdown:
+            return true;
+        default:
+            return false;
+        }
+    }
 
 private:
     const Cliente& cliente_;
     Firebird::CheckStatusWrapper status_;
+    bool perdida_ = false;
 };
 
 }  // namespace virer::db::detail

@@ -94,15 +94,42 @@ Conexao::~Conexao()
     fecha();
 }
 
+namespace {
+
+ErroBanco erroDeConexaoPerdida()
+{
+    return ErroBanco(QStringLiteral("A conexão com o banco de dados foi perdida; abra-a de novo."), 0,
+                     isc_lost_db_connection);
+}
+
+}  // namespace
+
 IAttachment* Conexao::anexo()
 {
     if (!anexo_)
         throw ErroBanco(QStringLiteral("A conexão com o banco de dados está fechada."));
+    if (status_.perdida())
+        throw erroDeConexaoPerdida();
     return anexo_.get();
+}
+
+// Once the connection is lost no more work is sent: the transaction is dropped and every later
+// call reports the loss at once.
+bool Conexao::largaSePerdida() noexcept
+{
+    if (!status_.perdida())
+        return false;
+    if (transacao_) {
+        avisaFimDaTransacao();
+        transacao_.reset();
+    }
+    return true;
 }
 
 ITransaction* Conexao::transacao()
 {
+    if (largaSePerdida())
+        throw erroDeConexaoPerdida();
     if (!transacao_) {
         IAttachment* a = anexo();
         transacao_.reset(a->startTransaction(status_(), sizeof kTpb, kTpb));
@@ -121,6 +148,8 @@ void Conexao::commit()
 {
     if (!transacao_)
         return;
+    if (largaSePerdida())
+        throw erroDeConexaoPerdida();
     const bool cursorAberto = std::any_of(usuarios_.begin(), usuarios_.end(),
                                           [](const UsuarioConexao* u) { return u->cursorAberto(); });
     if (cursorAberto) {
@@ -147,6 +176,8 @@ void Conexao::rollback()
 {
     if (!transacao_)
         return;
+    if (largaSePerdida())
+        throw erroDeConexaoPerdida();
     avisaFimDaTransacao();
     transacao_->rollback(status_());
     if (!status_.falhou()) {
@@ -170,6 +201,11 @@ void Conexao::fecha() noexcept
     usuarios_.clear();
     for (UsuarioConexao* u : usuarios)
         u->fimDaConexao();
+    if (status_.perdida()) {  // no rollback or detach sent on a lost connection
+        transacao_.reset();
+        anexo_.reset();
+        return;
+    }
     if (transacao_) {
         transacao_->rollback(status_());
         if (!status_.falhou())

@@ -54,6 +54,7 @@ public:
 
 private:
     void avisaFimDaTransacao() noexcept;
+    bool largaSePerdida() noexcept;
 
     const Cliente& cliente_;
     Status status_;

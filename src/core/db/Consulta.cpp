@@ -103,6 +103,10 @@ struct Consulta::Impl final : detail::UsuarioConexao {
         linhaPendente = false;
         if (!cursor)
             return;
+        if (conexao->status().perdida()) {  // no close sent on a lost connection
+            cursor.reset();
+            return;
+        }
         cursor->close(conexao->status()());
         if (!conexao->status().falhou())
             (void)cursor.release();  // a successful close releases the interface
@@ -112,6 +116,10 @@ struct Consulta::Impl final : detail::UsuarioConexao {
     {
         if (!comando)
             return;
+        if (conexao->status().perdida()) {
+            comando.reset();
+            return;
+        }
         comando->free(conexao->status()());
         if (!conexao->status().falhou())
             (void)comando.release();
