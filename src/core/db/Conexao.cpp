@@ -64,8 +64,11 @@ Conexao::Conexao(const OpcoesConexao& opcoes, bool criaBase)
     if (opcoes.tempoLimiteSegundos > 0)
         dpb.inteiro(isc_dpb_connect_timeout, opcoes.tempoLimiteSegundos);
     // The file is opened in this process; no server is asked, whatever firebird.conf lists.
+    // The engine's default page cache (2048 pages) is too small for a year's database: files
+    // generated side by side on two attachments then evict each other's pages and re-read them
+    // (January over two attachments took three times the sequential run).
     if (embutido)
-        dpb.texto(isc_dpb_config, QByteArrayLiteral("Providers=Engine12"));
+        dpb.texto(isc_dpb_config, QByteArrayLiteral("Providers=Engine12\nDefaultDbCachePages=8192"));
     if (criaBase) {
         dpb.inteiro(isc_dpb_page_size, 8192);
         // New databases are test and demonstration databases: no fsync on every commit.
