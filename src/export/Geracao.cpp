@@ -505,15 +505,6 @@ ResultadoGeracao Geracao::executa(const FormularioGeracao& formulario)
 
         exec.prefixo = formulario.edUnidade + TiraPonto(ctx.sDtFim.mid(4, 7));
 
-        if (observador_.pararSolicitado()) {
-            avisa(QStringLiteral("Operação Cancelada!!"));
-            r.fim = FimGeracao::Cancelada;
-            r.mensagem = QStringLiteral("Operação Cancelada!!");
-            limpeza();
-            salvaLog();
-            return r;
-        }
-
         auto cancela = [&] {
             avisa(QStringLiteral("Operação Cancelada!!"));
             r.fim = FimGeracao::Cancelada;
@@ -522,6 +513,8 @@ ResultadoGeracao Geracao::executa(const FormularioGeracao& formulario)
             salvaLog();
             return r;
         };
+        if (observador_.pararSolicitado())
+            return cancela();
         int feitos = 0;
         if (anexos_ > 1 && tabela_.size() > 1) {
             if (!geraEmParalelo(exec, feitos))

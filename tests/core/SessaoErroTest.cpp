@@ -49,19 +49,33 @@ ErroBanco erroDe(F f)
     return ErroBanco(QString());
 }
 
+sockaddr_in enderecoLocal(int porta)
+{
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(porta));
+    return a;
+}
+
+// A socket bound to a free port on loopback; the port in `porta`.
+int soqueteLocal(int& porta)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a = enderecoLocal(0);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    porta = ntohs(a.sin_port);
+    return fd;
+}
+
 // A TCP port on loopback: listening without ever answering, or closed.
 class PortaLocal {
 public:
     explicit PortaLocal(bool escuta)
     {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t n = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
-        porta_ = ntohs(a.sin_port);
+        fd_ = soqueteLocal(porta_);
         if (escuta) {
             ::listen(fd_, 4);
         } else {
@@ -91,14 +105,7 @@ public:
     {
         const int barra = servidor.indexOf(QLatin1Char('/'));
         destino_ = barra < 0 ? 3050 : servidor.mid(barra + 1).toInt();
-        escuta_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(escuta_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t n = sizeof a;
-        ::getsockname(escuta_, reinterpret_cast<sockaddr*>(&a), &n);
-        porta_ = ntohs(a.sin_port);
+        escuta_ = soqueteLocal(porta_);
         ::listen(escuta_, 1);
         fio_ = std::thread([this] { encaminha(); });
     }
@@ -130,10 +137,7 @@ private:
             return;
         cliente_ = ::accept(escuta_, nullptr, nullptr);
         const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(static_cast<uint16_t>(destino_));
+        sockaddr_in a = enderecoLocal(destino_);
         if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
             servidor_ = s;
         else
