@@ -8,12 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <vector>
@@ -23,22 +21,9 @@ namespace {
 using virer::db::ErroBanco;
 using virer::db::Sessao;
 
-// The test environment names the source tree; run by hand, look upwards from here for it.
-QString raizFonte()
-{
-    if (const char* v = std::getenv("VIRER_FONTE"); v && *v)
-        return QString::fromLocal8Bit(v);
-    QDir d = QDir::current();
-    do {
-        if (d.exists(QStringLiteral("db/schema.sql")))
-            return d.absolutePath();
-    } while (d.cdUp());
-    return QDir::currentPath();
-}
-
 QString caminhoComandos()
 {
-    return raizFonte() + QStringLiteral("/tests/core/statements.sql");
+    return virer::teste::caminhoFonte(QStringLiteral("tests/core/statements.sql"));
 }
 
 QString leTexto(const QString& caminho)

@@ -27,12 +27,17 @@ AlvoTeste alvoTeste()
     return a;
 }
 
+QString caminhoFonte(const QString& relativo)
+{
+    return QStringLiteral(VIRER_FONTE_DIR "/") + relativo;
+}
+
 QString caminhoEsquema()
 {
     const QString ambiente = qEnvironmentVariable("VIRER_SCHEMA");
     if (!ambiente.isEmpty())
         return ambiente;
-    return QStringLiteral(VIRER_FONTE_DIR "/db/schema.sql");
+    return caminhoFonte(QStringLiteral("db/schema.sql"));
 }
 
 QString leEsquema()

@@ -25,6 +25,9 @@ struct AlvoTeste {
 // From the environment; the embedded engine when VIRER_SERVIDOR_TESTE is not set.
 AlvoTeste alvoTeste();
 
+// A file of the source tree this build was configured from (e.g. "tests/core/statements.sql"),
+// wherever the build folder is.
+QString caminhoFonte(const QString& relativo);
 // VIRER_SCHEMA, or db/schema.sql of the source tree.
 QString caminhoEsquema();
 // The schema script's text; throws std::runtime_error when it cannot be read.
