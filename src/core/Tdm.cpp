@@ -151,8 +151,9 @@ int ConsultaCompartilhada::executa()
 {
     fecha();
     const int afetadas = preparada().executa();
+    // Durable at once; the reads open on the data module's session go on (commit retaining).
     if (!dm_.transacaoExplicita_)
-        dm_.Conexao().commit();
+        dm_.Conexao().commitRetendo();
     return afetadas;
 }
 

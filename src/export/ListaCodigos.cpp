@@ -1,6 +1,6 @@
 #include "export/ListaCodigos.h"
 
-#include "export/PacoteXml.h"
+#include "core/PacoteXml.h"
 #include "export/Primitivas.h"
 
 #include <QDir>

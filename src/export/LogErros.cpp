@@ -1,6 +1,6 @@
 #include "export/LogErros.h"
 
-#include "export/PacoteXml.h"
+#include "core/PacoteXml.h"
 
 #include <QDir>
 #include <QFileInfo>

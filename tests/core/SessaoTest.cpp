@@ -3,17 +3,20 @@
 #include "core/Decimal.h"
 #include "core/Texto.h"
 #include "core/db/Sessao.h"
+#include "core/db/Transacao.h"
 #include "support/BaseTeste.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <stdexcept>
 #include <QDateTime>
 
 using virer::Decimal;
 using virer::db::Consulta;
 using virer::db::ErroBanco;
 using virer::db::Sessao;
+using virer::db::Transacao;
 using virer::db::Valor;
 using virer::teste::BaseTemporaria;
 
@@ -395,8 +398,8 @@ TEST(Sessao, TransacaoSobDemandaCommitERollback)
     EXPECT_EQ(leUm(conta).inteiro(), 1);
 }
 
-// A long read that logs as it goes: each commit is durable at once and the read goes on.
-TEST(Sessao, CommitComCursorAbertoDeixaOCursorTerminar)
+// A long read that logs as it goes: each commit retaining is durable at once and the read goes on.
+TEST(Sessao, CommitRetendoComCursorAbertoDeixaOCursorTerminar)
 {
     auto base = novaBase();
     Sessao& s = base->sessao();
@@ -414,7 +417,7 @@ TEST(Sessao, CommitComCursorAbertoDeixaOCursorTerminar)
         lidos << c.campo(0).inteiro();
         registra.define(0, c.campo(0).inteiro());
         registra.executa();
-        s.commit();
+        s.commitRetendo();
         EXPECT_EQ(leUm(contaTextos).inteiro(), lidos.size());
     }
     EXPECT_EQ(lidos, (QList<qint64>{1, 2, 3}));
@@ -423,26 +426,64 @@ TEST(Sessao, CommitComCursorAbertoDeixaOCursorTerminar)
     EXPECT_FALSE(s.emTransacao());
 }
 
-// Rolling back under an open cursor must not pass for the end of the rows.
-TEST(Sessao, RollbackComCursorAbertoNaoPassaPorFimDasLinhas)
+// Ending the transaction (commit or rollback) under an open cursor must not pass for the end
+// of the rows: a plain commit never turns into a commit retaining by itself.
+TEST(Sessao, FimDaTransacaoComCursorAbertoNaoPassaPorFimDasLinhas)
+{
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        auto base = novaBase();
+        Sessao& s = base->sessao();
+        for (int i = 1; i <= 3; ++i)
+            s.executa("INSERT INTO VALORES (ID) VALUES (?)", {i});
+        s.commit();
+        Consulta c = s.prepara("SELECT ID FROM VALORES ORDER BY ID");
+        c.abre();
+        ASSERT_TRUE(c.proxima());
+        if (commit)
+            s.commit();
+        else
+            s.rollback();
+        EXPECT_FALSE(s.emTransacao());
+        EXPECT_THROW(c.proxima(), ErroBanco);
+        // Reopened, it reads everything again.
+        c.abre();
+        int n = 0;
+        while (c.proxima())
+            ++n;
+        EXPECT_EQ(n, 3);
+    }
+}
+
+// A unit of work: undone when its scope is left without commit (an exception on the way
+// included), kept when committed; it never takes up a transaction already open.
+TEST(Sessao, TransacaoDesfeitaSemCommitEMantidaComCommit)
 {
     auto base = novaBase();
     Sessao& s = base->sessao();
-    for (int i = 1; i <= 3; ++i)
-        s.executa("INSERT INTO VALORES (ID) VALUES (?)", {i});
-    s.commit();
-    Consulta c = s.prepara("SELECT ID FROM VALORES ORDER BY ID");
-    c.abre();
-    ASSERT_TRUE(c.proxima());
-    s.rollback();
+    auto outra = base->novaSessao();
+    Consulta conta = outra->prepara("SELECT COUNT(*) FROM VALORES");
+    try {
+        Transacao t(s);
+        s.executa("INSERT INTO VALORES (ID) VALUES (1)");
+        throw std::runtime_error("falha no meio");
+    } catch (const std::runtime_error&) {
+    }
     EXPECT_FALSE(s.emTransacao());
-    EXPECT_THROW(c.proxima(), ErroBanco);
-    // Reopened, it reads everything again.
-    c.abre();
-    int n = 0;
-    while (c.proxima())
-        ++n;
-    EXPECT_EQ(n, 3);
+    EXPECT_EQ(leUm(conta).inteiro(), 0);
+    {
+        Transacao t(s);
+        s.executa("INSERT INTO VALORES (ID) VALUES (2)");
+        t.commit();
+        EXPECT_FALSE(t.ativa());
+    }
+    EXPECT_EQ(leUm(conta).inteiro(), 1);
+
+    s.executa("INSERT INTO VALORES (ID) VALUES (3)");  // an implicit transaction is open
+    EXPECT_THROW(Transacao t(s), ErroBanco);
+    EXPECT_TRUE(s.emTransacao());  // the open work is left to its owner
+    s.rollback();
+    EXPECT_EQ(leUm(conta).inteiro(), 1);
 }
 
 TEST(Sessao, ExecutaDevolveLinhaDeProcedimentoESelectUnico)

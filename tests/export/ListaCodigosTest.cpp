@@ -1,6 +1,6 @@
 #include "export/ListaCodigos.h"
 
-#include "export/PacoteXml.h"
+#include "core/PacoteXml.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 
 using virer::exporta::ItemCodigo;
 using virer::exporta::ListaCodigos;
-using virer::exporta::PacoteXml;
+using virer::PacoteXml;
 
 namespace {
 

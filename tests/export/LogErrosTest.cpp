@@ -1,6 +1,6 @@
 #include "export/LogErros.h"
 
-#include "export/PacoteXml.h"
+#include "core/PacoteXml.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using virer::exporta::LogErros;
-using virer::exporta::PacoteXml;
+using virer::PacoteXml;
 using virer::exporta::RegistroErro;
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/Configuracao.h"
 #include "core/Mensagens.h"
-#include "core/db/Gravacao.h"
+#include "app/bench/Gravacao.h"
 #include "export/LogErros.h"
 
 #include <QDir>
@@ -31,7 +31,7 @@ qint64 nanos(Relogio::time_point desde)
 // renamed into place); with a recording, marks the file's stretch of database work.
 class Cronometro : public ObservadorGeracao {
 public:
-    Cronometro(std::vector<MedidaArquivo>& arquivos, db::GravacaoSessao* gravacao)
+    Cronometro(std::vector<MedidaArquivo>& arquivos, GravacaoSessao* gravacao)
         : arquivos_(arquivos), gravacao_(gravacao)
     {
     }
@@ -45,12 +45,12 @@ public:
             if (gravacao_)
                 gravacao_->marca(arquivos_[indice_].numero);
             inicio_ = Relogio::now();
-            inicioCpu_ = db::tempoDeProcessador();
+            inicioCpu_ = tempoDeProcessador();
             return;
         }
         MedidaArquivo& a = arquivos_[indice_++];
         a.execucaoNs += nanos(inicio_);
-        a.execucaoCpuNs += db::tempoDeProcessador() - inicioCpu_;
+        a.execucaoCpuNs += tempoDeProcessador() - inicioCpu_;
         a.linhasEscritas = std::max<qint64>(linha.linhas, 0);
         if (gravacao_)
             gravacao_->marca(0);
@@ -58,7 +58,7 @@ public:
 
 private:
     std::vector<MedidaArquivo>& arquivos_;
-    db::GravacaoSessao* gravacao_;
+    GravacaoSessao* gravacao_;
     size_t indice_ = 0;
     Relogio::time_point inicio_;
     qint64 inicioCpu_ = 0;
@@ -207,10 +207,10 @@ void Bancada::execucaoMedida(int mes, const QString& pasta, MedidaMes& m, Result
     CanalTemporario silencio([](const Mensagem& msg) { return msg.pergunta ? Resposta::Sim : Resposta::Ok; });
     const FormularioGeracao f = formulario(mes, pasta);
     const Relogio::time_point inicio = Relogio::now();
-    const qint64 inicioCpu = db::tempoDeProcessador();
+    const qint64 inicioCpu = tempoDeProcessador();
     r = geracao.executa(f);
     m.execucaoNs = nanos(inicio);
-    m.execucaoCpuNs = db::tempoDeProcessador() - inicioCpu;
+    m.execucaoCpuNs = tempoDeProcessador() - inicioCpu;
     confereFim(r, mes);
     if (log)
         *log = geracao.log();
@@ -229,7 +229,7 @@ MedidaMes Bancada::mede(int mes)
 
     if (opcoes_.piso) {
         // The recording run: untimed, it only tells which statements the run sends.
-        auto gravacao = std::make_unique<db::GravacaoSessao>();
+        auto gravacao = std::make_unique<GravacaoSessao>();
         std::vector<MedidaArquivo> descarte = m.arquivos;
         {
             Cronometro cronometro(descarte, gravacao.get());
@@ -246,7 +246,7 @@ MedidaMes Bancada::mede(int mes)
             sessao_->defineEscuta(nullptr);
             confereFim(r, mes);
         }
-        for (const db::GravacaoSessao::Trecho& t : gravacao->trechos()) {
+        for (const GravacaoSessao::Trecho& t : gravacao->trechos()) {
             if (t.trecho <= 0)
                 continue;
             MedidaArquivo& a = m.arquivos[static_cast<size_t>(indice[static_cast<size_t>(t.trecho)])];
@@ -254,9 +254,9 @@ MedidaMes Bancada::mede(int mes)
             a.preparos += t.preparos;
             a.execucoes += t.execucoes;
         }
-        for (const db::GravacaoSessao::Repeticao& rep : gravacao->repetidosEntreTrechos())
+        for (const GravacaoSessao::Repeticao& rep : gravacao->repetidosEntreTrechos())
             m.entreArquivos << QStringLiteral("%1 files: %2").arg(rep.vezes).arg(rep.sql.simplified().left(160));
-        for (const db::GravacaoSessao::Repeticao& rep : gravacao->repetidos())
+        for (const GravacaoSessao::Repeticao& rep : gravacao->repetidos())
             m.repetidos << QStringLiteral("file %1: %2x %3").arg(rep.trecho).arg(rep.vezes).arg(rep.sql.simplified().left(160));
 
         // The floor, each time on an attachment of its own; the least of the repetitions counts
@@ -265,7 +265,7 @@ MedidaMes Bancada::mede(int mes)
             MedidaMes p;
             p.arquivos = m.arquivos;
             db::Sessao piso(conexao_);
-            for (const db::TempoTrecho& t : db::reproduz(piso, *gravacao)) {
+            for (const TempoTrecho& t : reproduz(piso, *gravacao)) {
                 p.pisoNs += t.nanossegundos;
                 p.pisoCpuNs += t.cpuNanossegundos;
                 if (t.trecho > 0) {

@@ -153,26 +153,44 @@ void Conexao::commit()
         return;
     if (largaSePerdida())
         throw erroDeConexaoPerdida();
-    const bool cursorAberto = std::any_of(usuarios_.begin(), usuarios_.end(),
-                                          [](const UsuarioConexao* u) { return u->cursorAberto(); });
-    if (cursorAberto) {
-        transacao_->commitRetaining(status_());
-        if (!status_.falhou())
-            return;
-    } else {
-        transacao_->commit(status_());
-        if (!status_.falhou()) {
-            (void)transacao_.release();  // a successful commit releases the interface
-            return;
-        }
+    // The transaction ends: a cursor still open loses its rows and says so at its next fetch.
+    avisaFimDaTransacao();
+    transacao_->commit(status_());
+    if (!status_.falhou()) {
+        (void)transacao_.release();  // a successful commit releases the interface
+        return;
     }
-    // A failed commit leaves the transaction alive: roll it back so the session can go on.
+    desfazDepoisDeFalha();
+}
+
+void Conexao::commitRetendo()
+{
+    if (!transacao_)
+        return;
+    if (largaSePerdida())
+        throw erroDeConexaoPerdida();
+    transacao_->commitRetaining(status_());
+    if (!status_.falhou())
+        return;
+    desfazDepoisDeFalha();
+}
+
+// A failed commit leaves the transaction alive: roll it back so the session can go on.
+void Conexao::desfazDepoisDeFalha()
+{
     ErroBanco erro = status_.erro();
     try {
         rollback();
     } catch (const ErroBanco&) {
     }
     throw erro;
+}
+
+void Conexao::inicia()
+{
+    if (transacao_)
+        throw ErroBanco(QStringLiteral("Já existe uma transação aberta nesta sessão: conclua-a antes de iniciar outra."));
+    (void)transacao();
 }
 
 void Conexao::rollback()

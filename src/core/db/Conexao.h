@@ -38,9 +38,12 @@ public:
     // The current transaction, started on demand.
     Firebird::ITransaction* transacao();
     bool emTransacao() const { return transacao_ != nullptr; }
-    // With a cursor still open the work is committed and the transaction goes on (commit
-    // retaining), so a long read can log as it goes; otherwise the transaction ends.
+    // Starts a transaction; throws ErroBanco when one is already open.
+    void inicia();
+    // Ends the transaction; cursors still open lose their rows.
     void commit();
+    // Makes the work durable and keeps the transaction and its open cursors (commit retaining).
+    void commitRetendo();
     void rollback();
     // Releases every statement, rolls back and detaches; never throws.
     void fecha() noexcept;
@@ -54,6 +57,7 @@ public:
 
 private:
     void avisaFimDaTransacao() noexcept;
+    [[noreturn]] void desfazDepoisDeFalha();
     bool largaSePerdida() noexcept;
 
     const Cliente& cliente_;

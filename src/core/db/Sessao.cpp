@@ -90,6 +90,18 @@ void Sessao::commit()
         impl_->conexao->escuta->fimTransacao(true);
 }
 
+void Sessao::commitRetendo()
+{
+    impl_->conexao->commitRetendo();
+    if (impl_->conexao->escuta)
+        impl_->conexao->escuta->fimTransacao(true);
+}
+
+void Sessao::inicia()
+{
+    impl_->conexao->inicia();
+}
+
 void Sessao::rollback()
 {
     impl_->conexao->rollback();

@@ -1,4 +1,4 @@
-#include "core/db/Gravacao.h"
+#include "app/bench/Gravacao.h"
 
 #include <QHash>
 
@@ -8,7 +8,13 @@
 #include <set>
 #include <unordered_map>
 
-namespace virer::db {
+namespace virer::bancada {
+
+using db::Consulta;
+using db::ErroBanco;
+using db::EscutaSessao;
+using db::Sessao;
+using db::Valor;
 
 // ---- recording -------------------------------------------------------------------------------
 
@@ -251,4 +257,4 @@ std::vector<TempoTrecho> reproduz(Sessao& sessao, const GravacaoSessao& gravacao
     return Reproducao::executa(sessao, gravacao);
 }
 
-}  // namespace virer::db
+}  // namespace virer::bancada

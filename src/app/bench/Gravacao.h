@@ -13,7 +13,12 @@
 #include <cstdint>
 #include <vector>
 
-namespace virer::db {
+namespace virer::bancada {
+
+using db::Consulta;
+using db::ErroBanco;
+using db::EscutaSessao;
+using db::Sessao;
 
 class GravacaoSessao final : public EscutaSessao {
 public:
@@ -78,4 +83,4 @@ qint64 tempoDeProcessador();
 // when the database refuses the work.
 std::vector<TempoTrecho> reproduz(Sessao& sessao, const GravacaoSessao& gravacao);
 
-}  // namespace virer::db
+}  // namespace virer::bancada

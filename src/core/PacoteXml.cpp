@@ -1,4 +1,4 @@
-#include "export/PacoteXml.h"
+#include "core/PacoteXml.h"
 
 #include "core/Texto.h"
 
@@ -15,7 +15,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace virer::exporta {
+namespace virer {
 
 namespace {
 
@@ -307,4 +307,4 @@ PacoteXml PacoteXml::carrega(const QString& caminho)
     }
 }
 
-}  // namespace virer::exporta
+}  // namespace virer

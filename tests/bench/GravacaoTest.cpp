@@ -1,7 +1,7 @@
 // A session's work recorded and replayed on another attachment (the benchmark's floor).
 
 #include "core/Decimal.h"
-#include "core/db/Gravacao.h"
+#include "app/bench/Gravacao.h"
 #include "support/BaseTeste.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 using virer::Decimal;
 using virer::db::Consulta;
 using virer::db::EscutaSessao;
-using virer::db::GravacaoSessao;
+using virer::bancada::GravacaoSessao;
 using virer::db::Sessao;
-using virer::db::TempoTrecho;
+using virer::bancada::TempoTrecho;
 using virer::teste::BaseTemporaria;
 
 namespace {
@@ -163,7 +163,7 @@ TEST(Gravacao, ReproducaoRefazOTrabalhoPorTrecho)
     ASSERT_EQ(marcaDe(s, 5), QString());
 
     auto outra = base.novaSessao();
-    const std::vector<TempoTrecho> tempos = virer::db::reproduz(*outra, g);
+    const std::vector<TempoTrecho> tempos = virer::bancada::reproduz(*outra, g);
     ASSERT_EQ(tempos.size(), 4u);
     EXPECT_EQ(tempos[0].trecho, 0);
     EXPECT_EQ(tempos[0].linhas, 1);

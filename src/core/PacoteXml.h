@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace virer::exporta {
+namespace virer {
 
 struct CampoPacote {
     QString nome;          // attrname
@@ -38,4 +38,4 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-}  // namespace virer::exporta
+}  // namespace virer

@@ -1,4 +1,4 @@
-#include "export/PacoteXml.h"
+#include "core/PacoteXml.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-using virer::exporta::CampoPacote;
-using virer::exporta::ErroPacoteXml;
-using virer::exporta::PacoteXml;
+using virer::CampoPacote;
+using virer::ErroPacoteXml;
+using virer::PacoteXml;
 
 namespace {
 

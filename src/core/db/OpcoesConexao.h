@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace virer::db {
+
+struct OpcoesConexao {
+    QString servidor;          // empty: embedded engine opens `caminho` directly
+    QString caminho;           // database file as the server (or this machine) sees it
+    QString usuario;
+    QString senha;             // never logged or shown
+    QString papel;             // SQL role, may be empty
+    QString bibliotecaCliente; // client library to load at run time; empty: system libfbclient
+    int tempoLimiteSegundos = 10;  // connect time-out
+};
+
+}  // namespace virer::db

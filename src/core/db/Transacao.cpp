@@ -1,0 +1,34 @@
+#include "core/db/Transacao.h"
+
+namespace virer::db {
+
+Transacao::Transacao(Sessao& sessao) : sessao_(sessao)
+{
+    sessao_.inicia();
+}
+
+Transacao::~Transacao()
+{
+    if (!ativa_)
+        return;
+    try {
+        sessao_.rollback();
+    } catch (const ErroBanco&) {
+        // Leaving a scope on an error: that error is the one to report, and a lost
+        // connection has already dropped the work.
+    }
+}
+
+void Transacao::commit()
+{
+    ativa_ = false;
+    sessao_.commit();
+}
+
+void Transacao::rollback()
+{
+    ativa_ = false;
+    sessao_.rollback();
+}
+
+}  // namespace virer::db
