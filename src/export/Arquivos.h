@@ -3,7 +3,7 @@
 // Each group of court files provides its layouts and generators; the run merges them
 // with its own table of names and labels.
 
-#include "export/Geracao.h"
+#include "export/Arquivo.h"
 
 #include <vector>
 

@@ -83,7 +83,7 @@ QString sqlElenco(const ContextoGeracao& ctx)
 
 void geraElenco(Arquivo& a)
 {
-    if (!a.ctx().formulario.chElenco) {
+    if (!a.ctx().opcoes.comElencoDeContas) {
         a.semInformacao();
         return;
     }
@@ -131,7 +131,7 @@ void geraElenco(Arquivo& a)
     if (!algumaLinha) {
         // The chart was asked for but nothing came: the file stays empty, its code stays "1"
         // (the status list shows it as without information since it has no line).
-        a.defineStatus(QStringLiteral("1"));
+        a.defineStatus(StatusArquivo::Gerado);
         return;
     }
     // The court's own cash account closes the chart.

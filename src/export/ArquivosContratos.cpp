@@ -81,7 +81,7 @@ void fornecedores(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     // "Não Exportar Fornecedor": the file stays empty with its status "1".
-    if (ctx.formulario.chFORNECEDOR)
+    if (ctx.opcoes.semFornecedores)
         return;
 
     // Suppliers with commitments up to the end of the period, and the participants of the

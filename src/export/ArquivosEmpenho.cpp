@@ -71,7 +71,7 @@ void empenhos(Arquivo& a)
 void estornos(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
-    const QString validar = ctx.formulario.chValidar
+    const QString validar = ctx.opcoes.soCredoresComCpfCnpj
         ? QStringLiteral(" AND ((NOT C.INSMF IS NULL) AND (C.INSMF <> ''))") : QString();
     db::Consulta q = a.prepara(
         "SELECT T.CODAUDESP AS UNIDADE, "

@@ -26,7 +26,7 @@ bool usaCadastro(const ContextoGeracao& ctx)
 // The register's statements filter the entity on their own columns.
 QString filtroCadastro(const ContextoGeracao& ctx, const QString& alias)
 {
-    if (ctx.formulario.chConsolidado)
+    if (ctx.opcoes.consolidado)
         return {};
     return QStringLiteral(" AND ") + (alias.isEmpty() ? QString() : alias + QLatin1Char('.'))
            + QStringLiteral("EMPRESA = ") + QString::number(ctx.empresa);

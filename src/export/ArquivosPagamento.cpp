@@ -156,7 +156,7 @@ void estornosPagamento(Arquivo& a)
 void retencoes(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
-    const QString validar = ctx.formulario.chValidar
+    const QString validar = ctx.opcoes.soCredoresComCpfCnpj
         ? QStringLiteral(" AND ((NOT E.INSMF IS NULL) AND (E.INSMF <> ''))") : QString();
     db::Consulta q = a.prepara(
         QStringLiteral("SELECT T.CODAUDESP AS UNIDADE, B.NEMPG, A.NUMSUB, A.VAREC, D.CODRE "

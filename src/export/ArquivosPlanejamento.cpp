@@ -48,7 +48,7 @@ const Layout& layoutOrcamento()
 
 void geraOrcamento(Arquivo& a)
 {
-    if (a.ctx().formulario.chINICIAL) {
+    if (a.ctx().opcoes.semArquivosIniciais) {
         a.semInformacao();
         return;
     }
@@ -117,7 +117,7 @@ void geraUnidade(Arquivo& a)
     q.abre();
 
     const QString tipo = QStringLiteral("UNIDADE ORCAMENTARIA");
-    const FormularioGeracao& f = a.ctx().formulario;
+    const ContextoGeracao& ctx = a.ctx();
     while (a.proxima(q)) {
         const QString unidade = q.campo(QStringLiteral("UNIDADE")).texto().trimmed();
         const db::Valor nome = q.campo(QStringLiteral("NOME"));
@@ -142,7 +142,7 @@ void geraUnidade(Arquivo& a)
                 aux.fecha();
             }
         }
-        a.escreve({a.ctx().unidadeGestora, unidade, nome.texto(), f.edNome, f.edCPF, f.cbAto,
+        a.escreve({ctx.unidadeGestora, unidade, nome.texto(), ctx.secretario, ctx.cpfSecretario, ctx.atoNomeacao,
                    a.ctx().unidadeGestora});
     }
 }

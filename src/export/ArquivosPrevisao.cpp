@@ -33,7 +33,7 @@ void receitaPrevista(Arquivo& a)
     const ContextoGeracao& ctx = a.ctx();
     // Opening-of-year file: skipped without a status of its own, so the empty file shows
     // as without information.
-    if (ctx.formulario.chINICIAL)
+    if (ctx.opcoes.semArquivosIniciais)
         return;
     db::Consulta q = a.prepara(
         "SELECT SUBSTRING(A.N6 FROM 1 FOR 10) AS CODRE, SUM(A.ORCADA_INICIAL) AS TOTOR "
@@ -52,7 +52,7 @@ void receitaPrevista(Arquivo& a)
 void atualizacaoOrcamentaria(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
-    const QString empresa = ctx.formulario.chConsolidado
+    const QString empresa = ctx.opcoes.consolidado
         ? QString() : QStringLiteral(" AND (C.EMPRESA = %1)").arg(ctx.empresa);
     db::Consulta q = a.prepara(
         "SELECT T.CODAUDESP AS UNIDADE, C.FUNCAO, C.SUBFUNCAO, C.PROGRAMA, C.PROJATIV, C.CREDITO, "

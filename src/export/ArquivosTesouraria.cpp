@@ -108,7 +108,7 @@ const QString kContaCaixaSaldo = QStringLiteral("000000000000");
 void geraSaldoInicial(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
-    if (ctx.formulario.chINICIAL) {
+    if (ctx.opcoes.semArquivosIniciais) {
         a.semInformacao();
         return;
     }

@@ -3,7 +3,7 @@
 // Reads back the court files of a month and checks them against the layout tables before
 // they are sent: widths, numeric codes, dates, amounts, bytes and line ends.
 
-#include "export/Geracao.h"
+#include "export/TabelaArquivos.h"
 
 #include <QString>
 #include <vector>

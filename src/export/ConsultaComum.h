@@ -3,7 +3,7 @@
 // Row values and statement parameters as every group of court files reads and binds them.
 
 #include "core/db/Sessao.h"
-#include "export/Geracao.h"
+#include "export/Arquivo.h"
 #include "export/Layout.h"
 
 #include <QString>

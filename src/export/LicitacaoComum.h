@@ -2,7 +2,7 @@
 
 // Row helpers shared by the procurement files (39 to 41) and the contracts file (42).
 
-#include "export/Geracao.h"
+#include "export/Arquivo.h"
 
 #include <QString>
 

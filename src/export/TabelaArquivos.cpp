@@ -1,3 +1,5 @@
+#include "export/TabelaArquivos.h"
+
 #include "export/Arquivos.h"
 
 #include <map>

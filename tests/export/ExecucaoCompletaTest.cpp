@@ -54,7 +54,7 @@ TEST(ExecucaoCompleta, StatusDeCadaArquivoEMensagemFinal)
         SCOPED_TRACE(d.nome.toStdString());
         EXPECT_EQ(s.arquivo, e.prefixo() + d.nome);
         const bool comErro = kArquivosComErro.contains(d.numero);
-        EXPECT_EQ(s.codigo, comErro ? "0" : "1");
+        EXPECT_EQ(s.codigo(), comErro ? "0" : "1");
         EXPECT_EQ(s.icone, comErro ? 0 : 1);
         // The row's count is the expected file's, and it points at the written file.
         EXPECT_EQ(s.linhas, linhasDe(pastaEsperada() + d.nome));

@@ -36,7 +36,7 @@ struct Escuta : ObservadorGeracao {
         }
         ++finais;
         ouvido << QStringLiteral("fim %1 %2 %3 %4 %5 %6")
-                      .arg(l.arquivo, l.codigo)
+                      .arg(l.arquivo, l.codigo())
                       .arg(l.icone)
                       .arg(l.linhas)
                       .arg(l.tamanho, l.caminho.isEmpty() ? QStringLiteral("-") : QFileInfo(l.caminho).fileName());
@@ -161,7 +161,7 @@ protected:
         t.fim = r.fim;
         t.mensagem = r.mensagem;
         for (const LinhaStatus& l : r.status)
-            t.status << QStringLiteral("%1 %2 %3 %4").arg(l.arquivo, l.codigo).arg(l.linhas).arg(l.tamanho);
+            t.status << QStringLiteral("%1 %2 %3 %4").arg(l.arquivo, l.codigo()).arg(l.linhas).arg(l.tamanho);
         t.ouvido = escuta.ouvido;
         for (const RegistroErro& e : g.log().registros())
             t.log << QStringLiteral("%1|%2|%3|%4|%5").arg(e.seq).arg(e.tipo, e.id, e.erro, e.solucao);

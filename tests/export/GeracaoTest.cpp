@@ -24,6 +24,7 @@ INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA');
 // Records what a front end would show.
 struct Registro : ObservadorGeracao {
     std::vector<LinhaStatus> finais;
+    std::vector<FormularioGeracao> aceitas;
     int novas = 0;
     int pararDepoisDe = -1;  // stop once this many files are recorded
     void statusAtualizado(const LinhaStatus& l, bool nova) override
@@ -34,6 +35,7 @@ struct Registro : ObservadorGeracao {
             finais.push_back(l);
     }
     bool pararSolicitado() override { return pararDepoisDe >= 0 && int(finais.size()) >= pararDepoisDe; }
+    void execucaoAceita(const FormularioGeracao& f) override { aceitas.push_back(f); }
 };
 
 class GeracaoTest : public ::testing::Test {
@@ -61,11 +63,15 @@ public:  // the case table reaches into the fixture
         Geracao g(*sessao, mexer, inst->pasta(), observador);
         if (!tabela.empty())
             g.defineTabela(std::move(tabela));
-        CanalTemporario canal([this](const Mensagem& m) {
-            mensagens.push_back(m);
+        // The run shows nothing itself; what it has to say comes back in its result.
+        CanalTemporario canal([](const Mensagem& m) {
+            ADD_FAILURE() << "the run showed a box: " << m.texto.toStdString();
             return Resposta::Ok;
         });
-        return g.executa(form);
+        ResultadoGeracao r = g.executa(form);
+        if (!r.mensagem.isEmpty())
+            mensagens.push_back(r.caixa());
+        return r;
     }
 
     QByteArray conteudo(const QString& nome) const
@@ -145,6 +151,7 @@ TEST_F(GeracaoTest, PreconditionsRefuseTheRunWithTheirMessagesAndTouchNoCourtFil
         ASSERT_EQ(mensagens.size(), 1u);
         EXPECT_TRUE(mensagens[0].texto.startsWith(c.inicioMensagem)) << mensagens[0].texto.toStdString();
         EXPECT_TRUE(QDir(saida.path()).isEmpty());
+        EXPECT_TRUE(observador.aceitas.empty());
         mensagens.clear();
     }
 }
@@ -211,7 +218,12 @@ TEST_F(GeracaoTest, FramesEveryFileWithStatusRowsPrefixAndErrorLog)
     EXPECT_EQ(log.registros()[0].seq, 2);
     EXPECT_EQ(log.registros()[0].erro, QStringLiteral("primeiro"));
 
-    // The window's values are kept for the next run.
+    // Keeping the window's values is the front end's part, told once the run is accepted;
+    // the engine leaves the parameter file alone.
+    ASSERT_EQ(observador.aceitas.size(), 1u);
+    EXPECT_EQ(observador.aceitas[0].edUnidade, QStringLiteral("201001"));
+    EXPECT_TRUE(leParametro("UNIDADE").isEmpty());
+    gravaFormulario(observador.aceitas[0]);
     EXPECT_EQ(leParametro("UNIDADE"), QStringLiteral("201001"));
     EXPECT_EQ(leParametro("TIPO"), QStringLiteral("2 - Decreto"));
     EXPECT_EQ(leParametro("CAMINHO"), form.edCaminho);
@@ -227,7 +239,7 @@ TEST_F(GeracaoTest, WholeTableOnAnEmptyMonthWritesFortyFourEmptyFiles)
     EXPECT_EQ(mensagens.back().texto, QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
     ASSERT_EQ(r.status.size(), 44u);
     for (const LinhaStatus& l : r.status) {
-        EXPECT_EQ(l.icone, 3) << l.arquivo.toStdString() << " " << l.codigo.toStdString();
+        EXPECT_EQ(l.icone, 3) << l.arquivo.toStdString() << " " << l.codigo().toStdString();
         EXPECT_EQ(QFileInfo(form.edCaminho + l.arquivo).size(), 0) << l.arquivo.toStdString();
     }
     EXPECT_EQ(r.status[17].arquivo, QStringLiteral("201001032011Pagamentos.txt"));

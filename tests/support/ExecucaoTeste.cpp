@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <gtest/gtest.h>
+
 namespace virer::teste {
 
 const exporta::LinhaStatus* ExecucaoTeste::linhaStatus(const QString& nomeArquivo) const
@@ -17,7 +19,7 @@ const exporta::LinhaStatus* ExecucaoTeste::linhaStatus(const QString& nomeArquiv
 QString ExecucaoTeste::status(const QString& nomeArquivo) const
 {
     const exporta::LinhaStatus* l = linhaStatus(nomeArquivo);
-    return l ? l->codigo : QString();
+    return l ? l->codigo() : QString();
 }
 
 std::vector<exporta::RegistroErro> ExecucaoTeste::errosDe(int seq) const
@@ -70,8 +72,9 @@ ExecucaoTeste executaGeracao(const InstalacaoTeste& instalacao, const PedidoExec
     e.prefixo = f.edUnidade + f.mes + exercicio;
 
     {
-        CanalTemporario canal([&e](const Mensagem& m) {
-            e.mensagens.push_back(m);
+        // The run shows nothing itself: a box from inside it could not be shown from a worker.
+        CanalTemporario canal([](const Mensagem& m) {
+            ADD_FAILURE() << "the run showed a box: " << m.texto.toStdString();
             return Resposta::Ok;
         });
         db::Sessao sessao(instalacao.opcoes());
@@ -86,6 +89,8 @@ ExecucaoTeste executaGeracao(const InstalacaoTeste& instalacao, const PedidoExec
         }
         e.resultado = geracao.executa(f);
         e.erros = geracao.log().registros();
+        if (!e.resultado.mensagem.isEmpty())
+            e.mensagens.push_back(e.resultado.caixa());
     }
     definePastaInstalacao({});
     return e;

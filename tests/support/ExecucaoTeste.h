@@ -1,7 +1,7 @@
 #pragma once
 
 // Runs of the export engine for the file tests: a part of the file table for one month on a
-// test installation, with the message boxes answered and kept, and what the run left behind
+// test installation, with the box the run returns, and what the run left behind
 // (the status list, the error log, where the files went).
 
 #include "core/Mensagens.h"
@@ -19,7 +19,7 @@ namespace virer::teste {
 struct ExecucaoTeste {
     exporta::ResultadoGeracao resultado;
     std::vector<exporta::RegistroErro> erros;  // the error log, in the order it was written
-    std::vector<Mensagem> mensagens;           // message boxes of the run (all answered Ok)
+    std::vector<Mensagem> mensagens;           // the box the run returned for the front end to show
     QString pasta;                             // output folder, with trailing "/"
     QString prefixo;                           // unit + MMYYYY
 

@@ -104,7 +104,7 @@ QString diferencas(const ResultadoGeracao& a, const LogErros& logA, const QStrin
     if (a.fim != b.fim || a.mensagem != b.mensagem)
         d << QStringLiteral("end message");
     auto linha = [](const LinhaStatus& l) {
-        return QStringLiteral("%1 %2 %3 %4 %5 %6").arg(l.arquivo, l.codigo).arg(l.icone).arg(l.linhas).arg(l.data, l.tamanho);
+        return QStringLiteral("%1 %2 %3 %4 %5 %6").arg(l.arquivo, l.codigo()).arg(l.icone).arg(l.linhas).arg(l.data, l.tamanho);
     };
     if (a.status.size() != b.status.size())
         d << QStringLiteral("status rows");

@@ -131,6 +131,9 @@ public:
             << qSetFieldWidth(0) << "  " << legendaStatus(l.icone) << '\n';
         out.flush();
     }
+
+    // As "Gerar Arquivos": the form's values kept for the next time.
+    void execucaoAceita(const FormularioGeracao& f) override { gravaFormulario(f); }
 };
 
 QString textoFixo(const QString& t, int largura)
@@ -209,7 +212,8 @@ int comandoGerar(const QStringList& args)
     std::signal(SIGINT, pedeParada);
     std::signal(SIGTERM, pedeParada);
     Geracao geracao(dm.Conexao(), mexer, pastaInstalacao(), observador);
-    // The end message is printed after the tables, as the window shows it last.
+    // The end message is printed after the tables, as the window shows it last; so would be
+    // any other box raised on the way.
     QList<Mensagem> fim;
     ResultadoGeracao r;
     {
@@ -219,6 +223,8 @@ int comandoGerar(const QStringList& args)
         });
         r = geracao.executa(f);
     }
+    if (!r.mensagem.isEmpty())
+        fim.push_back(r.caixa());
 
     QTextStream& out = saida();
     if (!geracao.log().vazio()) {

@@ -1,0 +1,93 @@
+#include "export/Arquivo.h"
+
+#include "export/ExecucaoGeracao.h"
+#include "export/Primitivas.h"
+
+namespace virer::exporta {
+
+namespace {
+constexpr qint64 kPassoProgresso = 512;  // rows between progress reports
+}
+
+QString codigoStatus(StatusArquivo status)
+{
+    return QString::number(static_cast<int>(status));
+}
+
+QString ContextoGeracao::filtroEmpresa(const QString& alias) const
+{
+    if (opcoes.consolidado)
+        return {};
+    return QStringLiteral(" AND ") + alias + QStringLiteral(".EMPRESA = ") + QString::number(empresa);
+}
+
+AbandonoGeracao::AbandonoGeracao(const QString& mensagem, const QString& titulo, Icone icone)
+    : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem), titulo_(titulo), icone_(icone)
+{
+}
+
+Arquivo::Arquivo(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Arquivo::~Arquivo() = default;
+
+const ContextoGeracao& Arquivo::ctx() const { return impl_->exec->ctx; }
+db::Sessao& Arquivo::sessao() const { return *impl_->sessao; }
+int Arquivo::numero() const { return impl_->def->numero; }
+const Layout& Arquivo::layout() const { return impl_->def->layout; }
+qint64 Arquivo::linhasEscritas() const { return impl_->saida->linhas(); }
+void Arquivo::defineStatus(StatusArquivo status) { impl_->status = status; }
+StatusArquivo Arquivo::status() const { return impl_->status; }
+
+db::Consulta Arquivo::prepara(const QString& sql) const
+{
+    return impl_->sessao->prepara(sql);
+}
+
+bool Arquivo::proxima(db::Consulta& consulta)
+{
+    ArquivoAdiado* adiado = impl_->adiado;
+    if (!consulta.proxima()) {
+        if (!impl_->consultou && impl_->lidas == 0)
+            impl_->status = StatusArquivo::SemInformacao;
+        impl_->consultou = true;
+        if (!adiado)
+            impl_->exec->observador.progressoArquivo(impl_->lidas, impl_->lidas);
+        return false;
+    }
+    if (impl_->lidas == 0)
+        (adiado ? adiado->dados : impl_->exec->dados) = true;
+    ++impl_->lidas;
+    if (!adiado && impl_->lidas % kPassoProgresso == 0)
+        impl_->exec->observador.progressoArquivo(impl_->lidas, 0);
+    return true;
+}
+
+void Arquivo::erro(const QString& tipo, const QString& id, const QString& erro, const QString& solucao)
+{
+    this->erro(numero(), tipo, id, erro, solucao);
+}
+
+void Arquivo::erro(int seq, const QString& tipo, const QString& id, const QString& erro, const QString& solucao)
+{
+    impl_->status = StatusArquivo::DadosIncorretos;
+    if (impl_->adiado)
+        impl_->adiado->erros.push_back({seq, tipo, id, erro, solucao});
+    else
+        impl_->exec->registraErro(seq, tipo, id, erro, solucao);
+}
+
+void Arquivo::escreve(std::initializer_list<ValorCampo> valores)
+{
+    impl_->saida->linha(montaLinha(impl_->def->layout, valores));
+}
+
+void Arquivo::escreve(const std::vector<ValorCampo>& valores)
+{
+    impl_->saida->linha(montaLinha(impl_->def->layout, valores));
+}
+
+void Arquivo::escreve(const Layout& layout, std::initializer_list<ValorCampo> valores)
+{
+    impl_->saida->linha(montaLinha(layout, valores));
+}
+
+}  // namespace virer::exporta

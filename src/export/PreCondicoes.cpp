@@ -1,0 +1,114 @@
+#include "export/PreCondicoes.h"
+
+#include "core/Configuracao.h"
+
+namespace virer::exporta {
+
+namespace {
+
+const QString kAtencao = QStringLiteral("Atenção");
+const QString kInterrompido = QStringLiteral("Lançamento interrompido!!!");
+
+Mensagem recusa(const QString& texto, Icone icone = Icone::Informacao, const QString& titulo = kAtencao)
+{
+    return Mensagem{texto, titulo, icone, false};
+}
+
+QString literalData(const QDate& d)
+{
+    return QLatin1Char('\'') + d.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
+}
+
+QString semTransferencia(const QString& movimento, const QString& usada)
+{
+    return QStringLiteral("Antes de Relacionar as ") + movimento + QStringLiteral("-Extra Orçamentárias\"\r"
+                                                                                   "Informe a ")
+        + usada
+        + QStringLiteral(" Usada para Transferência da Câmara\r\r"
+                         "Para isso Utilize o Menu:\r"
+                         "   >Parâmetros de Configuração\r"
+                         "   >    >Parâmetros de Transferência (SAGRES)");
+}
+
+}  // namespace
+
+std::optional<Mensagem> recusaMes(const FormularioGeracao& f)
+{
+    bool mesOk = false;
+    const int mes = f.mes.toInt(&mesOk);
+    if (f.mes.trimmed().isEmpty() || !mesOk || mes < 1 || mes > 12)
+        return recusa(QStringLiteral("Escolha o Mês de Referência !"));
+    return std::nullopt;
+}
+
+std::optional<Mensagem> verificaPreCondicoes(db::Sessao& sessao, const QString& mexer, const FormularioGeracao& f,
+                                             ContextoGeracao& ctx)
+{
+    if (leParametro(QStringLiteral("CAM_DEP_EXTRA")).trimmed().isEmpty())
+        return recusa(semTransferencia(QStringLiteral("Despesa"), QStringLiteral("Despesa")), Icone::Aviso);
+    if (leParametro(QStringLiteral("CAM_REC_EXTRA")).trimmed().isEmpty())
+        return recusa(semTransferencia(QStringLiteral("Receitas"), QStringLiteral("Receita")), Icone::Aviso);
+
+    bool anoOk = false;
+    const int ano = mexer.toInt(&anoOk);
+    if (mexer.size() != 4 || !anoOk || ano < 1)
+        return recusa(QStringLiteral("O Exercício (") + mexer + QStringLiteral(") não é Válido!"));
+
+    const int mes = f.mes.toInt();
+    ctx.mexer = mexer;
+    ctx.inicio = QDate(ano, mes, 1);
+    ctx.fim = QDate(ano, mes, ctx.inicio.daysInMonth());
+    ctx.sDtIni = literalData(ctx.inicio);
+    ctx.sDtFim = literalData(ctx.fim);
+
+    {
+        db::Consulta q = sessao.prepara(QStringLiteral(
+            "SELECT ORDPAG.ORDPG FROM ORDPAG LEFT JOIN RATEIO_PAGAMENTO RP ON RP.ORDPG=ORDPAG.ORDPG "
+            "WHERE ID IS NULL AND ORDPAG.COMP='S' AND  ORDPAG.DTPAG>=? AND  ORDPAG.DTPAG<=?"));
+        q.define(0, ctx.inicio);
+        q.define(1, ctx.fim);
+        q.abre();
+        const bool semRateio = q.proxima();
+        q.fecha();
+        if (semRateio)
+            return recusa(QStringLiteral("Foram encontrados alguns pagamentos sem especificação do empenho!\r"
+                                         "Entre no módulo contas, no menu \"Conta Corrente\" - \"6-Ordem de pagamento\" - "
+                                         "\"6-Efetuar Rateio dos cheques p/ empenhos\""),
+                          Icone::Aviso, kInterrompido);
+    }
+
+    if (f.edNome.isEmpty())
+        return recusa(QStringLiteral("O Nome do Secretário Responsável não Pode Ficar Vázio!"));
+    if (f.edCPF.isEmpty())
+        return recusa(QStringLiteral("O CPF do Secretário Responsável não Pode Ficar Vázio!"));
+    if (f.cbAto.isEmpty())
+        return recusa(QStringLiteral("Tipo de Ato  Juridico que nomeia o Secretario,\rNão Pode Ficar Vázio!"));
+    if (f.edEmpresa.isEmpty())
+        return recusa(QStringLiteral("Entidade Contábil,\rNão Pode Ficar Vázio!"));
+    // The entity code reaches the statements: only a whole number is accepted.
+    bool empresaOk = false;
+    ctx.empresa = f.edEmpresa.trimmed().toInt(&empresaOk);
+    if (!empresaOk || ctx.empresa < 0)
+        return recusa(QStringLiteral("O Código da Entidade Contábil (") + f.edEmpresa
+                      + QStringLiteral(") não é Válido!\rInforme um número inteiro."));
+
+    {
+        db::Consulta q = sessao.prepara(QStringLiteral(
+            "SELECT COUNT(*) TOT FROM TABUNIDADE WHERE TABUNIDADE.CODAUDESP IS NULL AND PODER <> 99"));
+        q.abre();
+        const qint64 tot = q.proxima() ? q.campo(QStringLiteral("TOT")).inteiro() : 0;
+        q.fecha();
+        if (tot > 0)
+            return recusa(QStringLiteral("O Relacionamento de Undiades Orçamentárias Não Está Completo!\r"
+                                         "Acesse o Menu \"Relacionamento das Tabelas\" > \"Relacionamento das "
+                                         "Unidades Orçamentárias (ZORV - SAGRES)\""),
+                          Icone::Aviso, kInterrompido);
+    }
+    ctx.opcoes = f.opcoes();
+    ctx.secretario = f.edNome;
+    ctx.cpfSecretario = f.edCPF;
+    ctx.atoNomeacao = f.cbAto;
+    return std::nullopt;
+}
+
+}  // namespace virer::exporta

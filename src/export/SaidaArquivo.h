@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/Texto.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace virer::exporta {
+
+// Writes a court file under a temporary name in the output folder and renames it into place
+// only when complete, so a failure never leaves a half-written file under the court's name.
+// No flush to the disk per file (QSaveFile syncs each one, which costs more than writing most
+// of the 44 files): the rename alone keeps every file whole. Most files are a few lines, so the
+// calls to the file system are kept to the few each needs. Failures throw std::runtime_error
+// naming the file.
+class SaidaArquivo {
+public:
+    // `adiada`: the earlier file stays until publica() puts this one in its place.
+    explicit SaidaArquivo(const QString& caminho, bool adiada = false);
+    ~SaidaArquivo();
+    SaidaArquivo(const SaidaArquivo&) = delete;
+    SaidaArquivo& operator=(const SaidaArquivo&) = delete;
+
+    // One line in Windows-1252, followed by CR LF.
+    void linha(const QString& texto)
+    {
+        acrescentaWin1252(buffer_, texto);
+        buffer_ += "\r\n";
+        ++linhas_;
+        if (buffer_.size() >= kBuffer)
+            descarrega();
+    }
+
+    // Closes the file and puts it in place.
+    void conclui();
+    // Leaves the complete file under its temporary name and returns that name.
+    QString guarda();
+
+    // The earlier file of this name goes first, as the frame recreates each file.
+    static void apagaAnterior(const QString& caminho);
+    // Puts a complete file in the place of the earlier one, already removed; on failure the
+    // temporary file goes too.
+    static void publica(const QString& temporario, const QString& caminho);
+
+    qint64 linhas() const { return linhas_; }
+    qint64 bytes() const { return bytes_; }
+
+private:
+    static constexpr qsizetype kBuffer = 1 << 16;
+
+    void fecha();
+    void descarrega();
+    void descarta() noexcept;
+    [[noreturn]] void falha(const QString& texto);
+
+    QString caminho_;
+    QFile arquivo_;
+    QByteArray buffer_;
+    qint64 linhas_ = 0;
+    qint64 bytes_ = 0;
+    bool concluido_ = false;
+};
+
+}  // namespace virer::exporta
