@@ -44,12 +44,13 @@ TfrmInfoPacotes::TfrmInfoPacotes(const QString& unidades, QWidget* parent)
 {
     setObjectName(QStringLiteral("TfrmInfoPacotes"));
     setWindowTitle(QStringLiteral("Informações dos Pacotes"));
-    resize(560, 480);
+    resize(680, 480);
     arvore_->setObjectName(QStringLiteral("tvPacotes"));
     arvore_->setAccessibleName(QStringLiteral("Pacotes e unidades"));
     arvore_->setHeaderLabels({QStringLiteral("Pacote / Unidade"), QStringLiteral("Tipo")});
     arvore_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     arvore_->header()->setStretchLastSection(false);
+    arvore_->header()->resizeSection(1, 120);
 
     const QStringList pacotes = unidades.split(QLatin1Char('|'), Qt::SkipEmptyParts);
     for (int i = 0; i < pacotes.size(); ++i) {

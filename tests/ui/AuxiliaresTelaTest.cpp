@@ -85,12 +85,18 @@ TEST(AbreModal, FundoCobreAAreaDeTrabalhoEmCinzaTranslucido)
     QDialog janela;
     TfrmFundo* visto = nullptr;
     QRect geometria;
-    QTimer::singleShot(200, &janela, [&] {
+    QTimer procura;
+    procura.setInterval(20);
+    QObject::connect(&procura, &QTimer::timeout, [&] {
+        if (!janela.isVisible())
+            return;
+        procura.stop();
         visto = qobject_cast<TfrmFundo*>(janela.parentWidget());
         if (visto)
             geometria = visto->geometry();
         janela.accept();
     });
+    procura.start();
     EXPECT_EQ(AbreModal(&janela), 1);
     ASSERT_NE(visto, nullptr);  // the window stood over its backdrop
     EXPECT_EQ(geometria, QGuiApplication::primaryScreen()->availableGeometry());

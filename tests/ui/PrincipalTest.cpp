@@ -391,16 +391,22 @@ TEST(TfrmCaminhoNotas, AbreDoMenuSobreOFundo)
     int fundos = -1;
     bool achou = false;
     QPointer<QDialog> aberta;
-    QTimer::singleShot(300, [&] {
+    // Looks until the window is up (over its backdrop, after the backdrop's delay), then closes it.
+    QTimer procura;
+    procura.setInterval(20);
+    QObject::connect(&procura, &QTimer::timeout, [&] {
         for (QWidget* t : QApplication::topLevelWidgets()) {
             if (auto* n = t->findChild<TfrmCaminhoNotas*>(); n && n->isVisible())
                 aberta = n;
         }
+        if (!aberta)
+            return;
+        procura.stop();
         fundos = fundosEmUso();
-        achou = aberta != nullptr;
-        if (aberta)
-            aberta->reject();
+        achou = true;
+        aberta->reject();
     });
+    procura.start();
     w.acao("mnuBlocoNotas")->trigger();
     EXPECT_EQ(fundos, 1);
     EXPECT_TRUE(achou);
