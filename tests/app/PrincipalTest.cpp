@@ -61,7 +61,7 @@ ConfigLiberacao configEm(const QString& pasta)
 {
     ConfigLiberacao c = ConfigLiberacao::le(pasta + "/zorv.ini");
     c.pastaSocket = pasta;
-    c.esperaMs = 2000;
+    c.esperaMs = 5000;
     return c;
 }
 

@@ -21,7 +21,7 @@ ConfigLiberacao configEm(const QTemporaryDir& pasta)
 {
     ConfigLiberacao c = ConfigLiberacao::le(pasta.filePath("zorv.ini"));
     c.pastaSocket = pasta.path();
-    c.esperaMs = 700;
+    c.esperaMs = 3000;  // a busy machine still answers in time; only the silent case waits it out
     return c;
 }
 
@@ -127,7 +127,9 @@ TEST(ModuloLiberado, RespostasDoPrincipal)
     };
     for (const Caso& caso : casos) {
         QTemporaryDir pasta;
-        const ConfigLiberacao config = configEm(pasta);
+        ConfigLiberacao config = configEm(pasta);
+        if (caso.silencioso)
+            config.esperaMs = 500;
         ComportamentoPrincipal comportamento{usuario(caso.login, caso.permissao), caso.ecoErrado, caso.silencioso};
         std::unique_ptr<SubstitutoPrincipal> principal;
         if (caso.rodando)

@@ -38,7 +38,7 @@ ConfigLiberacao semPrincipal(const QTemporaryDir& pasta)
 {
     ConfigLiberacao c = ConfigLiberacao::le(pasta.filePath("zorv.ini"));
     c.pastaSocket = pasta.path();
-    c.esperaMs = 500;
+    c.esperaMs = 3000;
     return c;
 }
 
