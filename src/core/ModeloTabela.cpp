@@ -1,5 +1,7 @@
 #include "core/ModeloTabela.h"
 
+#include "core/db/Transacao.h"
+
 #include <QSet>
 
 #include <utility>
@@ -159,17 +161,18 @@ void ModeloTabela::reverteTodas()
 
 ResultadoGravacao ModeloTabela::salva(Tdm& dm)
 {
-    dm.iniciaTransacao();
+    db::Sessao& sessao = dm.Conexao();
+    // The rows were read in the session's reading transaction; the save is a unit of its own.
+    if (sessao.emTransacao() && !dm.emTransacao())
+        sessao.commit();
     ResultadoGravacao r;
-    try {
-        r = tabela_.aplica(dm.Conexao());
+    {
+        db::Transacao transacao(sessao);
+        r = tabela_.aplica(sessao);
         if (r.ok())
-            dm.commit();
+            transacao.commit();
         else
-            dm.rollback();
-    } catch (...) {
-        dm.rollback();
-        throw;
+            transacao.rollback();
     }
     beginResetModel();
     if (r.ok())

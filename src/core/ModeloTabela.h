@@ -67,9 +67,9 @@ public:
     QString defineEmTodas(const QString& campo, const QVariant& valor);
     void reverteTodas();
 
-    // Saves on the data module's connection: starts the explicit transaction, writes every
-    // pending change, commits when no row failed and rolls back otherwise (every change then
-    // stays pending, the failed rows with their error).
+    // Saves on the data module's connection in a transaction of its own: writes every pending
+    // change, commits when no row failed and rolls back otherwise (every change then stays
+    // pending, the failed rows with their error).
     ResultadoGravacao salva(Tdm& dm);
 
 signals:
