@@ -47,6 +47,7 @@ TfrmCosulta::TfrmCosulta(Tdm& dm, QString inicial, QString filtro, QString campo
     grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade_->setSelectionMode(QAbstractItemView::SingleSelection);
     grade_->horizontalHeader()->setStretchLastSection(true);
+    grade_->setWordWrap(false);
     auto* pesquisar = criaBotao(this, QStringLiteral("Pesquisar"), QStringLiteral("btnPesquisar"));
     auto* ok = criaBotao(this, QStringLiteral("&OK"), QStringLiteral("btnOK"));
     auto* cancela = criaBotao(this, QStringLiteral("&Cancela"), QStringLiteral("btnCancela"));
@@ -107,6 +108,7 @@ void TfrmCosulta::lista(const QString& sql, const QString& parametro, bool comPa
         mostraMensagem(e.texto(), QStringLiteral("Erro"), Icone::Erro);
     } catch (const ErroBaseNaoEncontrada&) {
     }
+    grade_->resizeColumnsToContents();
     if (cds_->rowCount() > 0)
         grade_->selectRow(0);
 }

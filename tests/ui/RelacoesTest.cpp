@@ -5,6 +5,7 @@
 #include "core/Ini.h"
 #include "core/Tdm.h"
 #include "support/BaseTeste.h"
+#include "support/ExecucaoTeste.h"
 #include "ui/AcertaContas.h"
 #include "ui/UAcerto.h"
 #include "ui/UEnte.h"
@@ -14,6 +15,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -212,6 +215,79 @@ TEST(TfrmContaCorrentePI, EntidadeAlterarTodasESalvar)
     w.cboEnt()->setCurrentIndex(0);
     w.BitAplicarClick();
     EXPECT_EQ(m->rowCount(), 4);
+}
+
+// The lines of a court file of a run.
+QList<QByteArray> linhas(const teste::ExecucaoTeste& e, const char* arquivo)
+{
+    QFile f(e.caminho(QLatin1String(arquivo)));
+    if (!f.open(QIODevice::ReadOnly))
+        return {QByteArray("(sem arquivo)")};
+    QList<QByteArray> l = f.readAll().split('\n');
+    l.removeAll(QByteArray());
+    return l;
+}
+
+// The accounts of entity 1 moved to March are exactly the bank accounts of March's files 7 and 8.
+TEST(TfrmContaCorrentePI, AlterarTodasEmMarcoEntraNosArquivos7e8DeMarco)
+{
+    Ambiente a;
+    a.executa("UPDATE TABUNIDADE SET CODAUDESP = 1000 + CAST(ORGAO AS INTEGER)");
+    {
+        TfrmContaCorrentePI w(a.dm);
+        w.show();
+        w.cboEnt()->setCurrentIndex(1);
+        w.BitAplicarClick();
+        ASSERT_EQ(w.cdsConta()->rowCount(), 2);
+        w.edData()->setDate(QDate(2011, 3, 10));
+        w.BitAlterarClick();
+        w.btnOKClick();
+        ASSERT_EQ(a.ultimaCaixa(), QStringLiteral("Informações Salvas Com Sucesso!"));
+    }
+    a.dm.fechaConexao();
+    QTemporaryDir saida;
+    const teste::ExecucaoTeste marco = teste::executaGeracao(
+        a.inst, {.mes = QStringLiteral("03"), .pasta = saida.path() + QStringLiteral("/"), .primeiro = 7, .ultimo = 8,
+                 .parametros = {{QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("3236")},
+                                {QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("3236")}}});
+    for (const char* arquivo : {"CadastroContas.txt", "RelacionamentoCCorrenteFontePagadora.txt"}) {
+        const QList<QByteArray> l = linhas(marco, arquivo);
+        ASSERT_EQ(l.size(), 2) << arquivo << " " << marco.mensagens.size();
+        EXPECT_TRUE(l[0].contains("1001")) << arquivo;
+        EXPECT_TRUE(l[1].contains("1002")) << arquivo;
+    }
+}
+
+// The cash accounts moved to May are exactly the accounts of May's chart file.
+TEST(TfrmContaContabilPI, CaixaEmMaioEntraNoElencoDeMaio)
+{
+    Ambiente a;
+    a.executa("UPDATE TABUNIDADE SET CODAUDESP = 1000 + CAST(ORGAO AS INTEGER)");
+    {
+        TfrmContaContabilPI w(a.dm);
+        w.show();
+        w.edConta()->setText(QStringLiteral("3111"));
+        w.BitAplicarClick();
+        w.edData()->setDate(QDate(2011, 5, 20));
+        w.BitAlterarClick();
+        w.btnOKClick();
+        ASSERT_EQ(a.ultimaCaixa(), QStringLiteral("Informações Salvas Com Sucesso!"));
+    }
+    a.dm.fechaConexao();
+    QTemporaryDir saida;
+    const teste::ExecucaoTeste maio = teste::executaGeracao(
+        a.inst, {.mes = QStringLiteral("05"), .pasta = saida.path() + QStringLiteral("/"), .primeiro = 6, .ultimo = 6,
+                 .parametros = {{QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("3236")},
+                                {QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("3236")}},
+                 .ajuste = [](exporta::FormularioGeracao& f) { f.chElenco = true; }});
+    // The account code of each line (the file adds the group account and the court's cash line).
+    QStringList contas;
+    for (const QByteArray& linha : linhas(maio, "ElencoContaContabil.txt"))
+        contas << QString::fromLatin1(linha.mid(17, 8));
+    EXPECT_TRUE(contas.contains(QStringLiteral("31110101"))) << contas.join(' ').toStdString();
+    EXPECT_TRUE(contas.contains(QStringLiteral("31110102"))) << contas.join(' ').toStdString();
+    EXPECT_FALSE(contas.contains(QStringLiteral("31120101"))) << contas.join(' ').toStdString();
+    EXPECT_FALSE(contas.contains(QStringLiteral("41110101"))) << contas.join(' ').toStdString();
 }
 
 TEST(TfrmContaContabilPI, FiltraPeloPrefixoEMoveParaMaio)
