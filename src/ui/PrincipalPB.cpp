@@ -6,6 +6,7 @@
 #include "core/Utilidades.h"
 #include "ui/AbreModal.h"
 #include "ui/CaminhoNotas.h"
+#include "ui/JanelasRelacoes.h"
 #include "ui/Programas.h"
 
 #include <QAction>
@@ -183,6 +184,7 @@ TFrmPrincipalPB2011::TFrmPrincipalPB2011(const QStringList& argumentos, const Co
 
     registraJanela(QString::fromLatin1(janelas::TfrmCaminhoNotas),
                    [](QWidget* dono) { return new TfrmCaminhoNotas(dono); });
+    registraJanelasRelacoes(*this, [this] { return dm_; });
 
     defineTitulo();
     paineis_[2]->setText(QStringLiteral("Versão : ") + GetBuildInfo());

@@ -72,10 +72,10 @@ TEST(TFrmPrincipalPB2011, MenuESeusTextos)
     }
     const QStringList esperado = {
         "   Parâmetros de Configuração",
-        "  Parâmetros de Transferência (SAGRES) [off]",
+        "  Parâmetros de Transferência (SAGRES) [on]",
         "   Relacionamento das Tabelas",
-        "  Relacionamento das Entidades Contábeis (ZORV - SAGRES) [off]",
-        "  Relacionamento das Unidades Orçamentárias (ZORV - SAGRES) [off]",
+        "  Relacionamento das Entidades Contábeis (ZORV - SAGRES) [on]",
+        "  Relacionamento das Unidades Orçamentárias (ZORV - SAGRES) [on]",
         "  09. Relacionamento Receita Extra [off]",
         "  10. Relacionamento Despesa Extra [off]",
         "  11. Relacionamento Receita Orçamentária [off]",
@@ -83,9 +83,9 @@ TEST(TFrmPrincipalPB2011, MenuESeusTextos)
         "   Cadastro de Licitação (VIR-ER)",
         "  Casdastro de Licitações para Prestação de Contas VIR-ER [off]",
         "   Utilitários",
-        "  Acertar Envio do Elenco Contábil [off]",
-        "  Acerta Informações Gerais para Importação [off]",
-        "  Configuração das Contas Correntes [off]",
+        "  Acertar Envio do Elenco Contábil [on]",
+        "  Acerta Informações Gerais para Importação [on]",
+        "  Configuração das Contas Correntes [on]",
         "  Acerta Cadastros Duplicador  (Fornecedores) [on]",
         "  Caminho do Editor de Texto (Bloco de Notas) [on]",
     };
@@ -106,7 +106,7 @@ TEST(TFrmPrincipalPB2011, MenuESeusTextos)
     w.registraJanela(janelas::TFM9, [](QWidget*) { return new QDialog; });
     EXPECT_TRUE(w.acao("mnu09")->isEnabled());
     EXPECT_TRUE(w.acao("mnu10")->isEnabled());
-    EXPECT_FALSE(w.acao("mnuTransferencia")->isEnabled());
+    EXPECT_FALSE(w.acao("mnu01")->isEnabled());
 }
 
 // Screen readers and tests find every control by its visible label.

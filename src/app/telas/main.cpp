@@ -10,6 +10,11 @@
 #include "ui/CaminhoNotas.h"
 #include "ui/CanalCaixas.h"
 #include "ui/InfoPacotes.h"
+#include "ui/AcertaContas.h"
+#include "ui/UAcerto.h"
+#include "ui/UEnte.h"
+#include "ui/USagreEntidade.h"
+#include "ui/USagresUnidade.h"
 #include "ui/PrincipalPB.h"
 
 #include <QApplication>
@@ -84,5 +89,25 @@ int main(int argc, char* argv[])
     falhas += grava(aguarde, pasta, QStringLiteral("Tfrmaguarde")) ? 0 : 1;
     virer::ui::TfrmInfoPacotes pacotes(QStringLiteral(VIRER_UNIDADES));
     falhas += grava(pacotes, pasta, QStringLiteral("TfrmInfoPacotes")) ? 0 : 1;
+
+    // The relationship and adjustment windows on the demo's data.
+    {
+        virer::Tdm dm;
+        virer::ui::TFrmEnte ente;
+        falhas += grava(ente, pasta, QStringLiteral("TFrmEnte")) ? 0 : 1;
+        virer::ui::TFSagreEntidade entidades(dm);
+        falhas += grava(entidades, pasta, QStringLiteral("TFSagreEntidade")) ? 0 : 1;
+        virer::ui::TFSagresUnidade unidades(dm);
+        falhas += grava(unidades, pasta, QStringLiteral("TFSagresUnidade")) ? 0 : 1;
+        virer::ui::TfrmContaCorrentePI correntes(dm);
+        falhas += grava(correntes, pasta, QStringLiteral("TfrmContaCorrentePI")) ? 0 : 1;
+        virer::ui::TfrmContaContabilPI elenco(dm);
+        falhas += grava(elenco, pasta, QStringLiteral("TfrmContaContabilPI")) ? 0 : 1;
+        virer::ui::TfrmAcerto acerto(dm);
+        falhas += grava(acerto, pasta, QStringLiteral("TfrmAcerto")) ? 0 : 1;
+        const auto programas = virer::relacoes::consultaDoGrupo(virer::relacoes::GrupoAcerto::Programa);
+        virer::ui::TfrmCosulta cosulta(dm, programas.inicial, programas.base, programas.condicao);
+        falhas += grava(cosulta, pasta, QStringLiteral("TfrmCosulta")) ? 0 : 1;
+    }
     return falhas == 0 ? 0 : 1;
 }

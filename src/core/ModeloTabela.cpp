@@ -1,0 +1,210 @@
+#include "core/ModeloTabela.h"
+
+#include "core/db/Transacao.h"
+
+#include <QSet>
+
+#include <utility>
+
+namespace virer {
+
+ModeloTabela::ModeloTabela(TabelaEditavel tabela, std::vector<std::pair<QString, QString>> colunas, CoresGrade cores,
+                           QObject* parent)
+    : QAbstractTableModel(parent), tabela_(std::move(tabela)), cores_(std::move(cores))
+{
+    for (const auto& [campo, titulo] : colunas) {
+        const int c = tabela_.indiceCampo(campo);
+        Q_ASSERT(c >= 0);
+        colunas_.push_back(c);
+        titulos_ << titulo;
+    }
+}
+
+int ModeloTabela::colunaDoCampo(const QString& nome) const
+{
+    const int campo = tabela_.indiceCampo(nome);
+    for (size_t i = 0; i < colunas_.size(); ++i) {
+        if (colunas_[i] == campo)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int ModeloTabela::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : tabela_.quantasLinhas();
+}
+
+int ModeloTabela::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(colunas_.size());
+}
+
+QVariant ModeloTabela::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int campo = colunas_.at(static_cast<size_t>(index.column()));
+    switch (role) {
+    case Qt::DisplayRole:
+        return textoDoValor(tabela_.valor(index.row(), campo));
+    case Qt::EditRole: {
+        const QVariant v = tabela_.valor(index.row(), campo);
+        return tabela_.campo(campo).tipo == TipoCampo::Data ? v : QVariant(textoDoValor(v));
+    }
+    case Qt::ToolTipRole: {
+        const QString e = tabela_.erro(index.row());
+        return e.isEmpty() ? QVariant() : QVariant(e);
+    }
+    case PapelCorFundo:
+        if (cores_.marcada && cores_.marcada(tabela_, index.row(), campo))
+            return cores_.marca;
+        // Record numbers start at 1: the first row is odd.
+        return index.row() % 2 == 0 ? cores_.linhaImpar : cores_.linhaPar;
+    case PapelCorTexto:
+        return cores_.texto;
+    case PapelCorSelecao:
+        return cores_.selecao;
+    case PapelCorTextoSelecao:
+        return cores_.textoSelecao;
+    default:
+        return {};
+    }
+}
+
+QVariant ModeloTabela::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < titulos_.size())
+        return titulos_.at(section);
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return section + 1;
+    return {};
+}
+
+Qt::ItemFlags ModeloTabela::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const CampoTabela& c = tabela_.campo(colunas_.at(static_cast<size_t>(index.column())));
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!c.somenteLeitura && !c.calculo)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool ModeloTabela::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    const QString recusa = tabela_.define(index.row(), colunas_.at(static_cast<size_t>(index.column())), value);
+    if (!recusa.isEmpty()) {
+        emit recusado(recusa);
+        return false;
+    }
+    // Calculated columns follow the row.
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    return true;
+}
+
+void ModeloTabela::carrega(db::Consulta& consulta)
+{
+    beginResetModel();
+    try {
+        tabela_.carrega(consulta);
+    } catch (...) {
+        tabela_.limpa();
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+void ModeloTabela::limpa()
+{
+    beginResetModel();
+    tabela_.limpa();
+    endResetModel();
+}
+
+void ModeloTabela::defineFiltroPrefixo(const QString& campo, const QString& prefixo)
+{
+    beginResetModel();
+    tabela_.defineFiltroPrefixo(campo, prefixo);
+    endResetModel();
+}
+
+QString ModeloTabela::define(int linha, const QString& campo, const QVariant& valor)
+{
+    const QString recusa = tabela_.define(linha, campo, valor);
+    if (recusa.isEmpty())
+        emit dataChanged(index(linha, 0), index(linha, columnCount() - 1));
+    return recusa;
+}
+
+QString ModeloTabela::defineEmTodas(const QString& campo, const QVariant& valor)
+{
+    QString recusa;
+    const int n = tabela_.quantasLinhas();
+    for (int i = 0; i < n && recusa.isEmpty(); ++i)
+        recusa = tabela_.define(i, campo, valor);
+    if (n > 0)
+        emit dataChanged(index(0, 0), index(n - 1, columnCount() - 1));
+    return recusa;
+}
+
+void ModeloTabela::reverteTodas()
+{
+    beginResetModel();
+    tabela_.reverteTodas();
+    endResetModel();
+}
+
+ResultadoGravacao ModeloTabela::salva(Tdm& dm)
+{
+    db::Sessao& sessao = dm.Conexao();
+    // The rows were read in the session's reading transaction; the save is a unit of its own.
+    if (sessao.emTransacao() && !dm.emTransacao())
+        sessao.commit();
+    ResultadoGravacao r;
+    {
+        db::Transacao transacao(sessao);
+        r = tabela_.aplica(sessao);
+        if (r.ok())
+            transacao.commit();
+        else
+            transacao.rollback();
+    }
+    beginResetModel();
+    if (r.ok())
+        tabela_.confirma();
+    endResetModel();
+    return r;
+}
+
+void informaGravacao(const Tdm& dm, const ResultadoGravacao& resultado, const QString& sucesso, const QString& titulo)
+{
+    if (resultado.ok()) {
+        mostraMensagem(sucesso, titulo, Icone::Informacao);
+        return;
+    }
+    constexpr size_t kListadas = 10;
+    QString texto = QStringLiteral("Nenhuma alteração foi gravada: %1 registro(s) não puderam ser gravados.\r\r")
+                        .arg(resultado.falhas.size());
+    for (size_t i = 0; i < resultado.falhas.size() && i < kListadas; ++i)
+        texto += resultado.falhas[i].registro + QStringLiteral(": ") + resultado.falhas[i].erro + QLatin1Char('\r');
+    if (resultado.falhas.size() > kListadas)
+        texto += QStringLiteral("... e mais %1.\r").arg(resultado.falhas.size() - kListadas);
+    texto += QStringLiteral("\rAs alterações continuam pendentes: corrija e salve novamente, ou volte para descartá-las.");
+    mostraMensagem(texto, QStringLiteral("Atenção"), Icone::Aviso);
+    // The database's own words, translated, once per distinct error it recognises.
+    QSet<QString> vistos;
+    for (const FalhaGravacao& f : resultado.falhas) {
+        if (!f.erroBanco || vistos.contains(f.erro))
+            continue;
+        vistos.insert(f.erro);
+        if (TraduzErro(f.erro).explicou)
+            dm.TrataErro(f.erro);
+    }
+}
+
+}  // namespace virer

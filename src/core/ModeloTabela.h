@@ -1,0 +1,90 @@
+#pragma once
+
+// The editable table as the grids see it. Colours are data: each cell answers its background
+// and text colours (alternate rows, a red mark) and the colours of a selected cell, as RGB
+// numbers in the roles below; the grid's delegate paints what it is told.
+
+#include "core/TabelaEditavel.h"
+#include "core/Tdm.h"
+
+#include <QAbstractTableModel>
+#include <QStringList>
+
+#include <functional>
+
+namespace virer {
+
+// Colours of a grid, 0xRRGGBB.
+struct CoresGrade {
+    unsigned linhaImpar = 0xEFEFE6;  // record numbers 1, 3, 5...
+    unsigned linhaPar = 0xF7F7EF;
+    unsigned texto = 0x000000;
+    unsigned selecao = 0xF7DE9C;
+    unsigned textoSelecao = 0x000000;
+    unsigned marca = 0xFF8080;  // a cell the clerk must look at (e.g. a date still empty)
+    // Which cells carry the mark (none when empty); `linha` counts the rows shown.
+    std::function<bool(const TabelaEditavel&, int linha, int coluna)> marcada;
+};
+
+// A Windows colour value (blue in the high byte) as 0xRRGGBB.
+constexpr unsigned corWindows(unsigned bgr)
+{
+    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
+class ModeloTabela : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Papel {
+        PapelCorFundo = Qt::UserRole + 1,  // unsigned 0xRRGGBB
+        PapelCorTexto,
+        PapelCorSelecao,
+        PapelCorTextoSelecao,
+    };
+
+    // `colunas`: the fields shown, in order, with their titles.
+    ModeloTabela(TabelaEditavel tabela, std::vector<std::pair<QString, QString>> colunas, CoresGrade cores,
+                 QObject* parent = nullptr);
+
+    const TabelaEditavel& tabela() const { return tabela_; }
+    int campoDaColuna(int coluna) const { return colunas_.at(static_cast<size_t>(coluna)); }
+    int colunaDoCampo(const QString& nome) const;  // -1 when not shown
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A refused value leaves the cell as it was and emits recusado() with the reason.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The changes below go to the table and refresh the grid.
+    void carrega(db::Consulta& consulta);
+    void limpa();
+    void defineFiltroPrefixo(const QString& campo, const QString& prefixo);
+    QString define(int linha, const QString& campo, const QVariant& valor);
+    // Sets `campo` of every row shown, first to last; stops at the first refusal and returns it.
+    QString defineEmTodas(const QString& campo, const QVariant& valor);
+    void reverteTodas();
+
+    // Saves on the data module's connection in a transaction of its own: writes every pending
+    // change, commits when no row failed and rolls back otherwise (every change then stays
+    // pending, the failed rows with their error).
+    ResultadoGravacao salva(Tdm& dm);
+
+signals:
+    void recusado(const QString& motivo);
+
+private:
+    TabelaEditavel tabela_;
+    std::vector<int> colunas_;
+    QStringList titulos_;
+    CoresGrade cores_;
+};
+
+// What the clerk is told after a save: `sucesso` (caption `titulo`, information icon) when every
+// change was written; otherwise that nothing was written, which rows failed and why, and the
+// boxes TrataErro gives for a database error it recognises.
+void informaGravacao(const Tdm& dm, const ResultadoGravacao& resultado, const QString& sucesso, const QString& titulo);
+
+}  // namespace virer

@@ -1,0 +1,35 @@
+#include "ui/JanelasRelacoes.h"
+
+#include "ui/AcertaContas.h"
+#include "ui/PrincipalPB.h"
+#include "ui/UAcerto.h"
+#include "ui/UEnte.h"
+#include "ui/USagreEntidade.h"
+#include "ui/USagresUnidade.h"
+
+namespace virer::ui {
+
+namespace {
+
+template <class Janela>
+TFrmPrincipalPB2011::FabricaModal comDm(std::function<Tdm*()> dm)
+{
+    return [dm](QWidget* dono) -> QDialog* {
+        Tdm* d = dm();
+        return d ? new Janela(*d, dono) : nullptr;
+    };
+}
+
+}  // namespace
+
+void registraJanelasRelacoes(TFrmPrincipalPB2011& principal, std::function<Tdm*()> dm)
+{
+    principal.registraJanela(QString::fromLatin1(janelas::TFrmEnte), [](QWidget* dono) { return new ui::TFrmEnte(dono); });
+    principal.registraJanela(QString::fromLatin1(janelas::TFSagreEntidade), comDm<ui::TFSagreEntidade>(dm));
+    principal.registraJanela(QString::fromLatin1(janelas::TFSagresUnidade), comDm<ui::TFSagresUnidade>(dm));
+    principal.registraJanela(QString::fromLatin1(janelas::TfrmContaCorrentePI), comDm<ui::TfrmContaCorrentePI>(dm));
+    principal.registraJanela(QString::fromLatin1(janelas::TfrmContaContabilPI), comDm<ui::TfrmContaContabilPI>(dm));
+    principal.registraJanela(QString::fromLatin1(janelas::TfrmAcerto), comDm<ui::TfrmAcerto>(dm));
+}
+
+}  // namespace virer::ui

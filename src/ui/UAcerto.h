@@ -1,0 +1,72 @@
+#pragma once
+
+// Moves one programme, action or budget unit to a reference month of the exercise, and the
+// small look-up window that picks a code from a list.
+
+#include "core/Tdm.h"
+#include "relations/Relacoes.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QStandardItemModel;
+class QTableView;
+
+namespace virer::ui {
+
+class TfrmCosulta : public QDialog {
+    Q_OBJECT
+public:
+    // `inicial` is listed when shown; searches run `filtro` + `campo` + the typed text.
+    TfrmCosulta(Tdm& dm, QString inicial, QString filtro, QString campo, QWidget* parent = nullptr);
+
+    QLineEdit* ED() const { return ED_; }
+    QTableView* grade() const { return grade_; }
+    QStandardItemModel* cds() const { return cds_; }
+    // The column `coluna` of the chosen row (empty when none).
+    QString valorEscolhido(const QString& coluna) const;
+    void btnPesquisarClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void lista(const QString& sql, const QString& parametro, bool comParametro);
+
+    Tdm& dm_;
+    QString inicial_;
+    QString filtro_;
+    QString campo_;
+    QLineEdit* ED_;
+    QTableView* grade_;
+    QStandardItemModel* cds_;
+    bool mostrada_ = false;
+};
+
+class TfrmAcerto : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmAcerto(Tdm& dm, QWidget* parent = nullptr);
+
+    QLineEdit* codigo(relacoes::GrupoAcerto grupo) const;
+    QComboBox* referencia(relacoes::GrupoAcerto grupo) const;
+    // "Executar" of a group.
+    void executa(relacoes::GrupoAcerto grupo);
+    // The look-up of a group; `abre` shows the window (AbreModal by default) and returns its result.
+    void consulta(relacoes::GrupoAcerto grupo);
+    std::function<int(QDialog*)> abre;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void FormShow();
+
+    Tdm& dm_;
+    QLineEdit* codigos_[3];
+    QComboBox* referencias_[3];
+    bool mostrada_ = false;
+};
+
+}  // namespace virer::ui

@@ -1,0 +1,36 @@
+#pragma once
+
+// The transfer parameters of the module ("TCEPBPARAM.INI", section PCEPB).
+
+#include <QDialog>
+
+class QCheckBox;
+class QLineEdit;
+
+namespace virer::ui {
+
+class TFrmEnte : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmEnte(QWidget* parent = nullptr);
+
+    QLineEdit* edEnte() const { return edEnte_; }
+    QLineEdit* edReceita() const { return edReceita_; }
+    QLineEdit* edDespesa() const { return edDespesa_; }
+    QCheckBox* chLicita() const { return chLicita_; }
+    void btnOKClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void FormShow();
+
+    QLineEdit* edEnte_;
+    QCheckBox* chLicita_;
+    QLineEdit* edReceita_;
+    QLineEdit* edDespesa_;
+    bool mostrada_ = false;
+};
+
+}  // namespace virer::ui
