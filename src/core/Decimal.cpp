@@ -1,10 +1,19 @@
 #include "core/Decimal.h"
 
+#include <QStringView>
+
+#include <cstdint>
 #include <cstdlib>
 
 namespace virer {
 
 namespace {
+
+bool branco(char16_t c)
+{
+    return c <= 0x20;
+}
+
 std::int64_t potencia10(int n)
 {
     std::int64_t p = 1;
@@ -49,6 +58,46 @@ bool operator==(const Decimal& a, const Decimal& b)
 {
     const int e = a.escala > b.escala ? a.escala : b.escala;
     return a.arredondado(e).valor == b.arredondado(e).valor;
+}
+
+bool decimalDeTexto(QStringView texto, Decimal& valor)
+{
+    QStringView v = texto;
+    while (!v.isEmpty() && branco(v.front().unicode()))
+        v = v.mid(1);
+    while (!v.isEmpty() && branco(v.back().unicode()))
+        v.chop(1);
+    bool negativo = false;
+    if (!v.isEmpty() && (v.front() == QLatin1Char('-') || v.front() == QLatin1Char('+'))) {
+        negativo = v.front() == QLatin1Char('-');
+        v = v.mid(1);
+    }
+    std::uint64_t mag = 0;
+    int escala = 0;
+    int algarismos = 0;
+    bool separador = false;
+    for (QChar c : v) {
+        const char16_t u = c.unicode();
+        if (u == u',' || u == u'.') {
+            if (separador)
+                return false;
+            separador = true;
+            continue;
+        }
+        if (u < u'0' || u > u'9')
+            return false;
+        if (mag > (std::uint64_t(INT64_MAX) - 9) / 10 || (separador && escala == 18))
+            return false;
+        mag = mag * 10 + (u - u'0');
+        ++algarismos;
+        if (separador)
+            ++escala;
+    }
+    if (algarismos == 0)
+        return false;
+    const std::int64_t s = std::int64_t(mag);
+    valor = Decimal{negativo ? -s : s, escala};
+    return true;
 }
 
 }  // namespace virer

@@ -20,4 +20,8 @@ struct Decimal {
     friend bool operator==(const Decimal& a, const Decimal& b);
 };
 
+// Plain decimal text ("-12.5", "3,75", " 7 ": sign, digits, one "." or ",", blanks and control
+// characters around) to an exact value; false when it is not one or does not fit.
+bool decimalDeTexto(QStringView texto, Decimal& valor);
+
 }  // namespace virer

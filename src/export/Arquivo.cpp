@@ -18,7 +18,8 @@ QString ContextoGeracao::filtroEmpresa(const QString& alias) const
 {
     if (opcoes.consolidado)
         return {};
-    return QStringLiteral(" AND ") + alias + QStringLiteral(".EMPRESA = ") + QString::number(empresa);
+    return QStringLiteral(" AND ") + (alias.isEmpty() ? QString() : alias + QLatin1Char('.'))
+        + QStringLiteral("EMPRESA = ") + QString::number(empresa);
 }
 
 AbandonoGeracao::AbandonoGeracao(const QString& mensagem, const QString& titulo, Icone icone)

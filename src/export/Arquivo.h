@@ -59,8 +59,8 @@ struct ContextoGeracao {
     QString pastaTabelas;   // folder of the court's code lists (PegaDiretorio("TD"))
 
     bool janeiro() const { return inicio.month() == 1; }
-    // " AND <alias>.EMPRESA = <n>" when not consolidated, else empty. The entity is a validated
-    // integer, so the text is safe to splice.
+    // " AND <alias>.EMPRESA = <n>" (no alias: " AND EMPRESA = <n>") when not consolidated,
+    // else empty. The entity is a validated integer, so the text is safe to splice.
     QString filtroEmpresa(const QString& alias) const;
 };
 

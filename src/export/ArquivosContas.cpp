@@ -104,12 +104,12 @@ void geraElenco(Arquivo& a)
     while (a.proxima(q)) {
         algumaLinha = true;
         const QString balco = texto(q, "BALCO");
-        const qint64 empresa = q.campo(QStringLiteral("EMPRESA")).inteiro();
+        const qint64 empresa = q.campo("EMPRESA").inteiro();
         const QString chave = balco + QLatin1Char('|') + QString::number(empresa);
         if (escritas.contains(chave))
             continue;
 
-        const QString titco = q.campo(QStringLiteral("TITCO")).texto();
+        const QString titco = q.campo("TITCO").texto();
         const QString dc = texto(q, "D_C");
         const QString contabil = texto(q, "CONTABIL");
         if (LimpaTexto(titco).size() < 5)
@@ -117,7 +117,7 @@ void geraElenco(Arquivo& a)
         if (dc.isEmpty() || contabil.toInt() > 4)
             a.erro(tipo, balco, QStringLiteral("NATUREZA DO SALDO INVALIDO"), solucao);
 
-        const db::Valor funcionamento = q.campo(QStringLiteral("FUNCIONAMENTO"));
+        const db::Valor funcionamento = q.campo("FUNCIONAMENTO");
         const QString textoFuncionamento =
             vazio(funcionamento) ? QStringLiteral("NADA DEFINIDO") : funcionamento.texto();
         const QString escriturada =
@@ -197,9 +197,9 @@ void geraCadastroContas(Arquivo& a)
             a.erro(tipo, conta, QStringLiteral("TITULO DA CONTA INVALIDO"), solucao);
 
         const QString encerrada =
-            indicadorEncerramento(a.ctx().inicio, q.campo(QStringLiteral("DATA_ENCERRA")).data());
+            indicadorEncerramento(a.ctx().inicio, q.campo("DATA_ENCERRA").data());
         a.escreve({ug, conta, encerrada, banco, agencia, recur,
-                   contaEmpresa(balco, q.campo(QStringLiteral("EMPRESA")).inteiro()), ug});
+                   contaEmpresa(balco, q.campo("EMPRESA").inteiro()), ug});
     }
 }
 
@@ -223,7 +223,7 @@ void geraContaFonte(Arquivo& a)
     q.abre();
     const QString& ug = a.ctx().unidadeGestora;
     while (a.proxima(q))
-        a.escreve({ug, texto(q, "CONTA"), QString::number(q.campo(QStringLiteral("FONCODIGO")).inteiro()), ug});
+        a.escreve({ug, texto(q, "CONTA"), QString::number(q.campo("FONCODIGO").inteiro()), ug});
 }
 
 // ---- Files 9 to 11: relationships ----------------------------------------------------------
@@ -236,7 +236,7 @@ void verificaRelacionamento(Arquivo& a, const QString& sql, const std::vector<QV
     for (std::size_t i = 0; i < parametros.size(); ++i)
         q.define(static_cast<int>(i), parametros[i]);
     q.abre();
-    const qint64 total = q.proxima() ? q.campo(QStringLiteral("TOT")).inteiro() : 0;
+    const qint64 total = q.proxima() ? q.campo("TOT").inteiro() : 0;
     q.fecha();
     if (total > 0)
         throw AbandonoGeracao(mensagemSemRelacionamento(assunto, itemMenu), QStringLiteral("ATENÇÃO"));
@@ -316,10 +316,10 @@ void geraReceitaOrcamentaria(Arquivo& a)
 
         nome.define(0, n6);
         nome.abre();
-        const QString nome6 = nome.proxima() ? nome.campo(QStringLiteral("NOME6")).texto() : QString();
+        const QString nome6 = nome.proxima() ? nome.campo("NOME6").texto() : QString();
         nome.fecha();
 
-        const QString contab = contaEmpresa(texto(q, "CONTAB"), q.campo(QStringLiteral("EMPRESA")).inteiro());
+        const QString contab = contaEmpresa(texto(q, "CONTAB"), q.campo("EMPRESA").inteiro());
         a.escreve({ug, SoNumeros(n6), nome6, SoNumeros(codTce), ZerosEsquerda(contab, 15), ug});
         escritos.insert(n6);
     }
@@ -366,7 +366,7 @@ void escreveRelacionamentoExtra(Arquivo& a, db::Consulta& q, const TextosExtra& 
             a.erro(t.seq, t.tipo, balco, t.erroSemCodigo, t.solucao);
         else if (lista && !lista->contem(codTce))
             a.erro(t.seq, t.tipo, balco, t.erroForaDaLista, t.solucao);
-        a.escreve({ug, contaEmpresa(balco, q.campo(QStringLiteral("EMPRESA")).inteiro()), codTce, ug});
+        a.escreve({ug, contaEmpresa(balco, q.campo("EMPRESA").inteiro()), codTce, ug});
     }
 }
 

@@ -23,15 +23,6 @@ bool usaCadastro(const ContextoGeracao& ctx)
     return ctx.licitacao == QLatin1String("1");
 }
 
-// The register's statements filter the entity on their own columns.
-QString filtroCadastro(const ContextoGeracao& ctx, const QString& alias)
-{
-    if (ctx.opcoes.consolidado)
-        return {};
-    return QStringLiteral(" AND ") + (alias.isEmpty() ? QString() : alias + QLatin1Char('.'))
-           + QStringLiteral("EMPRESA = ") + QString::number(ctx.empresa);
-}
-
 const QString kSolucaoCadastro =
     QStringLiteral("INFORME NESSE MÓDULO NO MENU \"CASDASTRO DE LICITAÇÕES PARA PRESTAÇÃO DE CONTAS VIR-ER\"");
 const QString kSolucaoSuite = QStringLiteral("INFORME O VALOR DA LICITACAO NO MODULO DE COMPRAS E LICITACOES");
@@ -42,7 +33,7 @@ void licitacoesCadastro(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     db::Consulta q = a.prepara("SELECT * FROM TCEPI_LICIT  WHERE  (DATAHOMO >= ? AND DATAHOMO <= ?) "
-                               + filtroCadastro(ctx, QString()));
+                               + ctx.filtroEmpresa(QString()));
     definePeriodo(q, ctx);
     q.abre();
     while (a.proxima(q)) {
@@ -64,7 +55,7 @@ void participantesCadastro(Arquivo& a)
     db::Consulta q = a.prepara(
         "SELECT P.* FROM TCEPI_PARTICIPANTES P  INNER JOIN TCEPI_LICIT L ON P.EMPRESA = L.EMPRESA AND "
         "P.NUMERO = L.NUMERO AND P.MODALIDADE = L.MODALIDADE  WHERE  (L.DATAHOMO >= ? AND L.DATAHOMO <= ?) "
-        + filtroCadastro(ctx, QStringLiteral("P")));
+        + ctx.filtroEmpresa(QStringLiteral("P")));
     definePeriodo(q, ctx);
     q.abre();
     while (a.proxima(q)) {
@@ -79,7 +70,7 @@ void propostasCadastro(Arquivo& a)
     db::Consulta q = a.prepara(
         "SELECT P.* FROM TCEPI_PROPOSTA P  INNER JOIN TCEPI_LICIT L ON P.EMPRESA = L.EMPRESA AND "
         "P.NUMERO = L.NUMERO AND P.MODALIDADE = L.MODALIDADE  WHERE  (L.DATAHOMO >= ? AND L.DATAHOMO <= ?) "
-        + filtroCadastro(ctx, QStringLiteral("P")));
+        + ctx.filtroEmpresa(QStringLiteral("P")));
     definePeriodo(q, ctx);
     q.abre();
     while (a.proxima(q)) {

@@ -63,10 +63,10 @@ void geraOrcamento(Arquivo& a)
         return;
 
     const QString tipo = QStringLiteral("PPA/LDO");
-    const QDate dtPpa = q.campo(QStringLiteral("DTVIGENCIA_PPA")).data();
-    const QDate dtLdo = q.campo(QStringLiteral("DTVIGENCIA_LDO")).data();
-    const db::Valor lei = q.campo(QStringLiteral("LEI"));
-    const db::Valor leiLdo = q.campo(QStringLiteral("LEI_LDO"));
+    const QDate dtPpa = q.campo("DTVIGENCIA_PPA").data();
+    const QDate dtLdo = q.campo("DTVIGENCIA_LDO").data();
+    const db::Valor lei = q.campo("LEI");
+    const db::Valor leiLdo = q.campo("LEI_LDO");
 
     if (!DataValida(dtPpa))
         a.erro(tipo, QString(), QStringLiteral("DATA DA APROVAÇÃO DO PPA INVALIDA"),
@@ -119,8 +119,8 @@ void geraUnidade(Arquivo& a)
     const QString tipo = QStringLiteral("UNIDADE ORCAMENTARIA");
     const ContextoGeracao& ctx = a.ctx();
     while (a.proxima(q)) {
-        const QString unidade = q.campo(QStringLiteral("UNIDADE")).texto().trimmed();
-        const db::Valor nome = q.campo(QStringLiteral("NOME"));
+        const QString unidade = q.campo("UNIDADE").texto().trimmed();
+        const db::Valor nome = q.campo("NOME");
         if (unidade.isEmpty()) {
             a.erro(tipo, QString(), QStringLiteral("CODIGO DA UNIDADE ORCAMENTARIA INVALIDO"),
                    QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"));
@@ -132,8 +132,8 @@ void geraUnidade(Arquivo& a)
                        QStringLiteral("ALTERE OS EMPENHOS DE RESTOS A PAGAR INFORMANDO UMA UNIDADE EXISTENTE"));
             } else {
                 if (vazio(nome)) {
-                    const QString codlo = aux.campo(QStringLiteral("CODLO")).texto().trimmed();
-                    const QString id = QStringLiteral("(") + aux.campo(QStringLiteral("PODER")).texto().trimmed()
+                    const QString codlo = aux.campo("CODLO").texto().trimmed();
+                    const QString id = QStringLiteral("(") + aux.campo("PODER").texto().trimmed()
                                        + QStringLiteral(") (") + codlo.mid(1, 2) + QStringLiteral(") (")
                                        + codlo.mid(3, 2) + QStringLiteral(")");
                     a.erro(tipo, id, QStringLiteral("DENOMINACAO DA UNIDADE ORCAMENTARIA INVALIDO"),
@@ -170,9 +170,9 @@ void geraProgramas(Arquivo& a)
     definePeriodoCadastro(q, a.ctx());
     q.abre();
     while (a.proxima(q)) {
-        const QString programa = q.campo(QStringLiteral("PROGRAMA")).texto().trimmed();
-        const db::Valor nome = q.campo(QStringLiteral("NOME"));
-        const db::Valor objetivos = q.campo(QStringLiteral("OBJETIVOS"));
+        const QString programa = q.campo("PROGRAMA").texto().trimmed();
+        const db::Valor nome = q.campo("NOME");
+        const db::Valor objetivos = q.campo("OBJETIVOS");
         if (vazio(nome))
             a.erro(QStringLiteral("PROGRAMAS"), programa, QStringLiteral("DENOMINACAO DO PROGRAMA INVALIDO"),
                    QStringLiteral("INFORME NO MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"));
@@ -205,12 +205,12 @@ void geraAcao(Arquivo& a)
     definePeriodoCadastro(q, a.ctx());
     q.abre();
     while (a.proxima(q)) {
-        const QString projativ = q.campo(QStringLiteral("PROJATIV")).texto().trimmed();
-        const db::Valor nome = q.campo(QStringLiteral("NOME"));
+        const QString projativ = q.campo("PROJATIV").texto().trimmed();
+        const db::Valor nome = q.campo("NOME");
         if (vazio(nome))
             a.erro(QStringLiteral("ACAO"), projativ, QStringLiteral("DENOMINACAO DA ACAO INVALIDA"),
                    QStringLiteral("INFORME NO MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA, ATIVIDADE"));
-        a.escreve({a.ctx().unidadeGestora, projativ, nome.texto(), q.campo(QStringLiteral("TIPO")).texto(),
+        a.escreve({a.ctx().unidadeGestora, projativ, nome.texto(), q.campo("TIPO").texto(),
                    a.ctx().unidadeGestora});
     }
 }
@@ -257,7 +257,7 @@ void geraDotacao(Arquivo& a)
         auto texto = [&q](const char* coluna) { return q.campo(QLatin1String(coluna)).texto().trimmed(); };
         a.escreve({ug, a.ctx().mexer, texto("UNIDADE"), texto("FUNCAO"), texto("SUBFUNCAO"), texto("PROGRAMA"),
                    texto("PROJATIV"), ug, texto("CATEGORIA"), texto("GRUPO"), texto("MODALIDADE"),
-                   texto("ELEMENTO"), quantia(q.campo(QStringLiteral("DOTAC"))), ug});
+                   texto("ELEMENTO"), quantia(q.campo("DOTAC")), ug});
     }
 }
 

@@ -52,8 +52,7 @@ void receitaPrevista(Arquivo& a)
 void atualizacaoOrcamentaria(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
-    const QString empresa = ctx.opcoes.consolidado
-        ? QString() : QStringLiteral(" AND (C.EMPRESA = %1)").arg(ctx.empresa);
+    const QString empresa = ctx.filtroEmpresa(QStringLiteral("C"));
     db::Consulta q = a.prepara(
         "SELECT T.CODAUDESP AS UNIDADE, C.FUNCAO, C.SUBFUNCAO, C.PROGRAMA, C.PROJATIV, C.CREDITO, "
         "B.DECRETO, B.IE, C.CATEGORIA, C.GRUPO, C.MODALIDADE, C.ELEMENTO, "

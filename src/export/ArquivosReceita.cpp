@@ -88,8 +88,8 @@ void geraReceitaOrcamentaria(Arquivo& a)
     q.abre();
     const QString periodo = mesAno(ctx);
     while (a.proxima(q)) {
-        const QString codigo = SoNumeros(q.campo(QStringLiteral("CODRE")).texto());
-        const virer::Decimal valor = q.campo(QStringLiteral("VAREC")).decimal();
+        const QString codigo = SoNumeros(q.campo("CODRE").texto());
+        const virer::Decimal valor = q.campo("VAREC").decimal();
         a.escreve({ctx.unidadeGestora, codigo, tipoReceitaOrcamentaria(codigo, valor), valor, periodo,
                    ctx.unidadeGestora});
     }
@@ -136,12 +136,11 @@ void geraMovimentoExtra(Arquivo& a, const MovimentoExtra& m)
     definePeriodo(q, ctx);
     q.define(2, padraoConta(ctx.*m.transferencia));
     q.abre();
-    const QString coluna = QLatin1String(m.valor);
     const QString periodo = mesAno(ctx);
     while (a.proxima(q)) {
-        const virer::Decimal valor = q.campo(coluna).decimal();
-        const QString conta = contaEmpresa(q.campo(QStringLiteral("BALCO")).texto(),
-                                           q.campo(QStringLiteral("EMPRESA")).inteiro());
+        const virer::Decimal valor = q.campo(m.valor).decimal();
+        const QString conta = contaEmpresa(q.campo("BALCO").texto(),
+                                           q.campo("EMPRESA").inteiro());
         a.escreve({ctx.unidadeGestora, conta, tipoMovimento(valor), valor, periodo, ctx.unidadeGestora});
     }
 }
@@ -176,12 +175,12 @@ void geraTransfRecebida(Arquivo& a)
     q.define(2, padraoConta(ctx.camRecExtra));
     q.abre();
     while (a.proxima(q)) {
-        const QString tipo = tipoTransferencia(semBrancosFinais(q.campo(QStringLiteral("BALCO")).texto()).left(4));
+        const QString tipo = tipoTransferencia(semBrancosFinais(q.campo("BALCO").texto()).left(4));
         if (ctx.enteTrans.trimmed().isEmpty())
             a.erro(22, QStringLiteral("TRANSF. RECEBIDA"), QString(),
                    QStringLiteral("NENHUM CÓDIGO INFORMADO PARA ENTRE TRANSFERIDOR"),
                    QStringLiteral("INFORME NO MODULO ATUAL MENU RELACIONAMENTO DAS TABELAS, CODIGO DO ENTE TRANSFERIDOR"));
-        a.escreve({ctx.unidadeGestora, ctx.enteTrans, tipo, q.campo(QStringLiteral("VAREC")).decimal(),
+        a.escreve({ctx.unidadeGestora, ctx.enteTrans, tipo, q.campo("VAREC").decimal(),
                    ctx.unidadeGestora});
     }
 }
@@ -202,8 +201,8 @@ void geraTransfConcedida(Arquivo& a)
     q.abre();
     while (a.proxima(q)) {
         // Here the whole account must be 3236 (file 24 compares its first four characters).
-        const QString tipo = tipoTransferencia(semBrancosFinais(q.campo(QStringLiteral("BALCO")).texto()));
-        a.escreve({ctx.unidadeGestora, ctx.enteTrans, tipo, q.campo(QStringLiteral("VAPAG")).decimal(),
+        const QString tipo = tipoTransferencia(semBrancosFinais(q.campo("BALCO").texto()));
+        a.escreve({ctx.unidadeGestora, ctx.enteTrans, tipo, q.campo("VAPAG").decimal(),
                    ctx.unidadeGestora});
     }
 }

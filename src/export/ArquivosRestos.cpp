@@ -73,14 +73,14 @@ void geraCancelamento(Arquivo& a)
     q.abre();
     while (a.proxima(q)) {
         a.escreve({ctx.unidadeGestora,
-                   ano(q.campo(QStringLiteral("DATAE")).data()),
-                   q.campo(QStringLiteral("UNIDADE")).texto(),
-                   q.campo(QStringLiteral("NUMEST")).texto(),
-                   q.campo(QStringLiteral("NEMPG")).texto(),
-                   q.campo(QStringLiteral("DATAEST")).data(),
-                   q.campo(QStringLiteral("VADEM")).decimal(),
-                   restos::descricaoCancelamento(q.campo(QStringLiteral("PRODU")).texto()),
-                   restos::liquidado(q.campo(QStringLiteral("DTLIQ")).data()),
+                   ano(q.campo("DATAE").data()),
+                   q.campo("UNIDADE").texto(),
+                   q.campo("NUMEST").texto(),
+                   q.campo("NEMPG").texto(),
+                   q.campo("DATAEST").data(),
+                   q.campo("VADEM").decimal(),
+                   restos::descricaoCancelamento(q.campo("PRODU").texto()),
+                   restos::liquidado(q.campo("DTLIQ").data()),
                    ctx.unidadeGestora});
     }
 }
@@ -140,14 +140,14 @@ void geraPagamento(Arquivo& a)
     q.abre();
     while (a.proxima(q)) {
         a.escreve({ctx.unidadeGestora,
-                   ano(q.campo(QStringLiteral("DATAE")).data()),
-                   q.campo(QStringLiteral("UNIDADE")).texto(),
-                   q.campo(QStringLiteral("NEMPG")).texto(),
-                   q.campo(QStringLiteral("ID")).texto(),
-                   q.campo(QStringLiteral("DTLAN")).data(),
-                   q.campo(QStringLiteral("VALOR")).decimal(),
-                   q.campo(QStringLiteral("CONTA")).texto(),
-                   CampoCodigo(q.campo(QStringLiteral("CHEQN")).texto(), 6),
+                   ano(q.campo("DATAE").data()),
+                   q.campo("UNIDADE").texto(),
+                   q.campo("NEMPG").texto(),
+                   q.campo("ID").texto(),
+                   q.campo("DTLAN").data(),
+                   q.campo("VALOR").decimal(),
+                   q.campo("CONTA").texto(),
+                   CampoCodigo(q.campo("CHEQN").texto(), 6),
                    QStringLiteral("00000000000"),
                    QStringLiteral("000"),
                    QStringLiteral("000000"),
@@ -199,13 +199,13 @@ void geraEstornoPagamento(Arquivo& a)
     while (a.proxima(q)) {
         a.escreve({ctx.unidadeGestora,
                    ctx.mexer,
-                   q.campo(QStringLiteral("UNIDADE")).texto(),
-                   q.campo(QStringLiteral("NEMPG")).texto(),
-                   q.campo(QStringLiteral("ID")).texto(),
-                   q.campo(QStringLiteral("DTLAN")).data(),
+                   q.campo("UNIDADE").texto(),
+                   q.campo("NEMPG").texto(),
+                   q.campo("ID").texto(),
+                   q.campo("DTLAN").data(),
                    QStringLiteral("NADA INFORMADO"),
                    QStringLiteral("S"),
-                   q.campo(QStringLiteral("VALOR")).decimal(),
+                   q.campo("VALOR").decimal(),
                    ctx.unidadeGestora});
     }
 }
@@ -264,18 +264,18 @@ void geraRetencao(Arquivo& a)
 
     q.abre();
     while (a.proxima(q)) {
-        const QVariant pkemp = parametro(q.campo(QStringLiteral("PKEMP")));
+        const QVariant pkemp = parametro(q.campo("PKEMP"));
         desconto.define(0, pkemp);
         const QString idDesconto = primeiroTexto(desconto);
         receita.define(0, pkemp);
         // The same kinds as the withholdings of the year's own payments.
         const QString tipo = tipoRetencao(primeiroTexto(receita));
         a.escreve({ctx.unidadeGestora,
-                   ano(q.campo(QStringLiteral("DATAE")).data()),
-                   q.campo(QStringLiteral("UNIDADE")).texto(),
-                   q.campo(QStringLiteral("NEMPG")).texto(),
+                   ano(q.campo("DATAE").data()),
+                   q.campo("UNIDADE").texto(),
+                   q.campo("NEMPG").texto(),
                    idDesconto,
-                   q.campo(QStringLiteral("VAREC")).decimal(),
+                   q.campo("VAREC").decimal(),
                    tipo,
                    ctx.unidadeGestora});
     }

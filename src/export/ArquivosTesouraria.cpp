@@ -16,15 +16,6 @@ namespace {
 
 using namespace tesouraria;
 
-// Position of a column, looked up once per file rather than once per row.
-int coluna(const db::Consulta& q, const QString& nome)
-{
-    const int i = q.indice(nome);
-    if (i < 0)
-        throw db::ErroBanco(QStringLiteral("Coluna não encontrada na consulta: %1").arg(nome));
-    return i;
-}
-
 // ---- 30 ConciliacaoBancaria.txt ----
 
 Layout layoutConciliacao()
@@ -62,29 +53,22 @@ void geraConciliacao(Arquivo& a)
     definePeriodo(q, ctx, 1);
     q.abre();
 
-    const int cConta = coluna(q, QStringLiteral("CONTA"));
-    const int cGrupo = coluna(q, QStringLiteral("GRUPO"));
-    const int cNome = coluna(q, QStringLiteral("NOME"));
-    const int cData = coluna(q, QStringLiteral("DTLAN"));
-    const int cCheque = coluna(q, QStringLiteral("CHEQN"));
-    const int cValor = coluna(q, QStringLiteral("VALOR"));
-    const int cSaldo = coluna(q, QStringLiteral("SALDO"));
 
     qint64 sequencia = 0;
     while (a.proxima(q)) {
         // Every item counts, written or not: the court sees the gaps of the zero items.
         ++sequencia;
-        const QString grupo = q.campo(cGrupo).texto().trimmed();
-        const Decimal valor = valorConciliacao(grupo, q.campo(cSaldo).decimal(), q.campo(cValor).decimal());
+        const QString grupo = q.campo("GRUPO").texto().trimmed();
+        const Decimal valor = valorConciliacao(grupo, q.campo("SALDO").decimal(), q.campo("VALOR").decimal());
         if (valorZero(valor))
             continue;
         a.escreve({ctx.unidadeGestora,
-                   q.campo(cConta).texto(),
+                   q.campo("CONTA").texto(),
                    QString::number(sequencia),
                    grupo,
-                   descricaoConciliacao(q.campo(cNome).texto()),
-                   dataConciliacao(q.campo(cData).data(), ctx.fim),
-                   q.campo(cCheque).texto(),
+                   descricaoConciliacao(q.campo("NOME").texto()),
+                   dataConciliacao(q.campo("DTLAN").data(), ctx.fim),
+                   q.campo("CHEQN").texto(),
                    QStringLiteral("00000000000"),
                    valor,
                    ctx.unidadeGestora});
@@ -131,10 +115,8 @@ void geraSaldoInicial(Arquivo& a)
     q.define(0, ctx.fim);
     q.define(1, ctx.fim);
     q.abre();
-    const int cConta = coluna(q, QStringLiteral("CONTA"));
-    const int cSaldo = coluna(q, QStringLiteral("SALDOINICIAL"));
     while (a.proxima(q))
-        a.escreve({ctx.unidadeGestora, q.campo(cConta).texto(), q.campo(cSaldo).decimal(), ctx.unidadeGestora});
+        a.escreve({ctx.unidadeGestora, q.campo("CONTA").texto(), q.campo("SALDOINICIAL").decimal(), ctx.unidadeGestora});
 }
 
 // ---- 32 SaldoMensal.txt ----
@@ -253,7 +235,7 @@ Layout layoutDiario()
     });
 }
 
-// The entries' accounts of the period, open, with the positions of their columns.
+// The entries' accounts of the period, open.
 struct ContasDosLancamentos {
     explicit ContasDosLancamentos(Arquivo& a)
         : q(a.prepara(sqlContasDosLancamentos(a.ctx())))
@@ -261,19 +243,9 @@ struct ContasDosLancamentos {
         definePeriodo(q, a.ctx());
         definePeriodo(q, a.ctx(), 2);
         q.abre();
-        ie = coluna(q, QStringLiteral("IE"));
-        imp = coluna(q, QStringLiteral("IMP"));
-        balco = coluna(q, QStringLiteral("BALCO"));
-        empresa = coluna(q, QStringLiteral("EMPRESA"));
-        valor = coluna(q, QStringLiteral("VALOR"));
     }
 
     db::Consulta q;
-    int ie = -1;
-    int imp = -1;
-    int balco = -1;
-    int empresa = -1;
-    int valor = -1;
 };
 
 ContasDoDiario carregaContas(Arquivo& a)
@@ -281,8 +253,8 @@ ContasDoDiario carregaContas(Arquivo& a)
     ContasDosLancamentos l(a);
     ContasDoDiario contas;
     while (l.q.proxima())
-        contas.adiciona(l.q.campo(l.ie).inteiro(), l.q.campo(l.imp).inteiro(), l.q.campo(l.balco).texto(),
-                        l.q.campo(l.empresa).inteiro());
+        contas.adiciona(l.q.campo("IE").inteiro(), l.q.campo("IMP").inteiro(), l.q.campo("BALCO").texto(),
+                        l.q.campo("EMPRESA").inteiro());
     contas.conclui();
     return contas;
 }
@@ -308,12 +280,9 @@ void geraDiario(Arquivo& a)
 
     // The accounts of every entry, read once; an entry whose accounts all net to zero has none.
     const ContasDoDiario contas = carregaContas(a);
-    const int cIe = coluna(q, QStringLiteral("IE"));
-    const int cImp = coluna(q, QStringLiteral("IMP"));
-    const int cTipo = coluna(q, QStringLiteral("TIPO"));
     do {
-        const db::Valor ie = q.campo(cIe);
-        const db::Valor imp = q.campo(cImp);
+        const db::Valor ie = q.campo("IE");
+        const db::Valor imp = q.campo("IMP");
         // An entry is IE and IMP together, as in its number: entries of other kinds that share
         // the IMP must not lend it their accounts.
         if (!contas.contem(ie.inteiro(), imp.inteiro()))
@@ -322,7 +291,7 @@ void geraDiario(Arquivo& a)
                    numeroLancamento(ctx.inicio, ie.texto(), imp.texto()),
                    ctx.fim,
                    QStringLiteral("1"),
-                   q.campo(cTipo).texto(),
+                   q.campo("TIPO").texto(),
                    contas.lista(ie.inteiro(), imp.inteiro()),
                    ctx.unidadeGestora});
     } while (a.proxima(q));
@@ -345,12 +314,12 @@ void geraLancamento(Arquivo& a)
     const ContextoGeracao& ctx = a.ctx();
     ContasDosLancamentos l(a);
     while (a.proxima(l.q)) {
-        const Decimal valor = l.q.campo(l.valor).decimal();
+        const Decimal valor = l.q.campo("VALOR").decimal();
         if (valorZero(valor))
             continue;
         a.escreve({ctx.unidadeGestora,
-                   numeroLancamento(ctx.inicio, l.q.campo(l.ie).texto(), l.q.campo(l.imp).texto()),
-                   contaLancamento(l.q.campo(l.balco).texto(), l.q.campo(l.empresa).inteiro()),
+                   numeroLancamento(ctx.inicio, l.q.campo("IE").texto(), l.q.campo("IMP").texto()),
+                   contaLancamento(l.q.campo("BALCO").texto(), l.q.campo("EMPRESA").inteiro()),
                    lado(valor),
                    absoluto(valor),
                    ctx.unidadeGestora});

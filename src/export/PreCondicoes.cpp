@@ -96,7 +96,7 @@ std::optional<Mensagem> verificaPreCondicoes(db::Sessao& sessao, const QString& 
         db::Consulta q = sessao.prepara(QStringLiteral(
             "SELECT COUNT(*) TOT FROM TABUNIDADE WHERE TABUNIDADE.CODAUDESP IS NULL AND PODER <> 99"));
         q.abre();
-        const qint64 tot = q.proxima() ? q.campo(QStringLiteral("TOT")).inteiro() : 0;
+        const qint64 tot = q.proxima() ? q.campo("TOT").inteiro() : 0;
         q.fecha();
         if (tot > 0)
             return recusa(QStringLiteral("O Relacionamento de Undiades Orçamentárias Não Está Completo!\r"

@@ -289,42 +289,7 @@ QString CampoValor(const Decimal& valor)
 
 bool TextoParaValor(const QString& texto, Decimal* valor)
 {
-    QStringView v(texto);
-    while (!v.isEmpty() && branco(v.front().unicode()))
-        v = v.mid(1);
-    while (!v.isEmpty() && branco(v.back().unicode()))
-        v.chop(1);
-    bool negativo = false;
-    if (!v.isEmpty() && (v.front() == QLatin1Char('-') || v.front() == QLatin1Char('+'))) {
-        negativo = v.front() == QLatin1Char('-');
-        v = v.mid(1);
-    }
-    std::uint64_t mag = 0;
-    int escala = 0;
-    int algarismos = 0;
-    bool separador = false;
-    for (QChar c : v) {
-        const char16_t u = c.unicode();
-        if (u == u',' || u == u'.') {
-            if (separador)
-                return false;
-            separador = true;
-            continue;
-        }
-        if (u < u'0' || u > u'9')
-            return false;
-        if (mag > (std::uint64_t(INT64_MAX) - 9) / 10 || (separador && escala == 18))
-            return false;
-        mag = mag * 10 + (u - u'0');
-        ++algarismos;
-        if (separador)
-            ++escala;
-    }
-    if (algarismos == 0)
-        return false;
-    const std::int64_t s = std::int64_t(mag);
-    *valor = Decimal{negativo ? -s : s, escala};
-    return true;
+    return decimalDeTexto(texto, *valor);
 }
 
 QString CampoData(const QDate& data)

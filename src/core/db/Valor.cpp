@@ -31,46 +31,6 @@ QTime horaDe(ISC_TIME decimosDeMilesimo)
     return QTime::fromMSecsSinceStartOfDay(static_cast<int>(decimosDeMilesimo / 10));
 }
 
-// Plain decimal text ("-12.5", "3,75", " 7 ") to an exact value; false when it is not one.
-bool decimalDeTexto(QString texto, Decimal& resultado)
-{
-    texto = texto.trimmed();
-    if (texto.isEmpty())
-        return false;
-    qsizetype i = 0;
-    bool negativo = false;
-    if (texto[0] == QLatin1Char('-') || texto[0] == QLatin1Char('+')) {
-        negativo = texto[0] == QLatin1Char('-');
-        ++i;
-    }
-    std::int64_t valor = 0;
-    int casas = 0, significativos = 0;
-    bool virgula = false, algumDigito = false;
-    for (; i < texto.size(); ++i) {
-        const char16_t c = texto[i].unicode();
-        if (c == u'.' || c == u',') {
-            if (virgula)
-                return false;
-            virgula = true;
-            continue;
-        }
-        if (c < u'0' || c > u'9')
-            return false;
-        algumDigito = true;
-        if (valor != 0 || c != u'0')
-            ++significativos;
-        if (significativos > 18 || casas == 18)
-            return false;
-        valor = valor * 10 + (c - u'0');
-        if (virgula)
-            ++casas;
-    }
-    if (!algumDigito)
-        return false;
-    resultado = Decimal{negativo ? -valor : valor, casas};
-    return true;
-}
-
 }  // namespace
 
 bool Valor::nulo() const
