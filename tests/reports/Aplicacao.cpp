@@ -1,0 +1,30 @@
+// Reports measure their texts with the font system: the test program needs a GUI application
+// (offscreen, as CTest sets QT_QPA_PLATFORM).
+
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AmbienteGrafico : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (QCoreApplication::instance())
+            return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char nome[] = "test_reports";
+        static char* argv[] = {nome, nullptr};
+        app_ = std::make_unique<QGuiApplication>(argc, argv);
+    }
+
+private:
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+[[maybe_unused]] testing::Environment* const ambiente = testing::AddGlobalTestEnvironment(new AmbienteGrafico);
+
+}  // namespace
