@@ -92,6 +92,7 @@ private:
 // A band as composed for one row: its height and its items, y from the band's top.
 struct BandaComposta {
     double altura = 0;
+    int cabecalhoDoGrupo = -1;  // the group whose header this is
     bool divisivel = false;  // it has stretching texts and may continue on the next page
     std::vector<ItemPagina> itens;
 };
@@ -196,6 +197,8 @@ private:
         atual_.resize(colunas_.size());
         anterior_.resize(colunas_.size());
         antecipados_.resize(d_.grupos.size());
+        cabecalhos_.resize(d_.grupos.size());
+        cabecalhoNaPagina_.assign(d_.grupos.size(), false);
     }
 
     int campoIndice(const QString& nome) const { return indiceCampo_.value(nome.toUpper(), -1); }
@@ -349,6 +352,8 @@ private:
 
     void emite(BandaComposta&& b)
     {
+        if (b.cabecalhoDoGrupo >= 0)
+            cabecalhoNaPagina_[static_cast<std::size_t>(b.cabecalhoDoGrupo)] = true;
         Pagina& p = m_.paginas.back();
         for (ItemPagina& i : b.itens) {
             i.x += d_.margemEsquerda;
@@ -367,6 +372,12 @@ private:
         // The page number of the page being opened.
         emite(compoe(d_.cabecalhoPagina, atual_));
         emite(compoe(d_.titulosColunas, atual_));
+        // The groups going on from the page before, as their headers were printed there.
+        for (std::size_t g = 0; g < d_.grupos.size(); ++g)
+            if (d_.grupos[g].repeteCabecalho && cabecalhoNaPagina_[g]) {
+                BandaComposta copia = cabecalhos_[g];
+                emite(std::move(copia));
+            }
         inicioCorpo_ = y_;
     }
 
@@ -499,8 +510,15 @@ private:
                 modo_ = Modo::Grupo;
                 grupoJunto_ = g;
             }
-            if (!grupo.cabecalho.vazia())
-                coloca(compoe(grupo.cabecalho, atual_, grupo.totaisAntecipados ? static_cast<int>(g) : -1));
+            if (!grupo.cabecalho.vazia()) {
+                BandaComposta b = compoe(grupo.cabecalho, atual_, grupo.totaisAntecipados ? static_cast<int>(g) : -1);
+                b.cabecalhoDoGrupo = static_cast<int>(g);
+                if (grupo.repeteCabecalho) {
+                    cabecalhos_[g] = b;
+                    cabecalhos_[g].divisivel = false;
+                }
+                coloca(std::move(b));
+            }
         }
         if (modo_ == Modo::ComProxima && pendentes_.empty())
             modo_ = Modo::Nenhum;
@@ -518,6 +536,7 @@ private:
             coloca(compoe(d_.grupos[g].rodape, ultima));
             if (modo_ == Modo::Grupo && grupoJunto_ == g)
                 liberaPendentes(true);
+            cabecalhoNaPagina_[g] = false;
         }
     }
 
@@ -549,6 +568,8 @@ private:
     std::vector<Acumulador> acumuladores_;
     QHash<const Item*, int> somaDoItem_;
     std::vector<std::vector<Antecipado>> antecipados_;
+    std::vector<BandaComposta> cabecalhos_;  // the last header of each repeating group
+    std::vector<bool> cabecalhoNaPagina_;    // the group's header has been printed and the group goes on
 
     bool aberta_ = false;
     double y_ = 0, yMax_ = 0, inicioCorpo_ = 0;

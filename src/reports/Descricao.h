@@ -63,6 +63,7 @@ struct Grupo {
     Banda cabecalho;
     Banda rodape;
     bool mantemJunto = false;      // the whole group on one page when it fits on one
+    bool repeteCabecalho = false;  // the header again at the top of every page the group goes on to
     // Sums in the header show the group's totals, known only when the group ends.
     bool totaisAntecipados = false;
 };

@@ -78,6 +78,7 @@ Descricao descricaoErros(const CabecalhoErros& c)
 
     Grupo tipo;
     tipo.campo = QStringLiteral("TIPO");
+    tipo.repeteCabecalho = true;
     tipo.cabecalho.altura = 7.5;
     tipo.cabecalho.itens.push_back(texto(0, 2, 12, QStringLiteral("Tipo:"), 9, true));
     Item valorTipo = campo(12, 2, w - 12, QStringLiteral("TIPO"), 9, true);
@@ -89,6 +90,7 @@ Descricao descricaoErros(const CabecalhoErros& c)
 
     Grupo id;
     id.campo = QStringLiteral("ID");
+    id.repeteCabecalho = true;
     id.cabecalho.altura = 5;
     id.cabecalho.itens.push_back(texto(4, 0.8, 8, QStringLiteral("ID:"), 8, true));
     Item valorId = campo(12, 0.8, w - 12, QStringLiteral("ID"), 8, true);

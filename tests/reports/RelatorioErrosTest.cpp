@@ -90,7 +90,8 @@ TEST(RelatorioErros, PaginasDoLogPequenoIguaisAoGolden)
     const qsizetype unidade = obtido.indexOf(QStringLiteral("B UNIDADE ORCAMENTARIA\n"));
     ASSERT_GE(ppa, 0);
     EXPECT_GT(unidade, ppa);
-    EXPECT_EQ(obtido.count(QStringLiteral("B PPA/LDO\n")), 1);
+    // The kind and the record going on from page 1 are named again at the top of page 2.
+    EXPECT_TRUE(obtido.contains(QRegularExpression(QStringLiteral("\n2 [^\n]*B PPA/LDO\n2 [^\n]*----\n2 [^\n]*B ID:\n2 [^\n]*B 0002\n"))));
     // The long solution starts on page 1 and ends on page 2, the following ID after it.
     EXPECT_TRUE(obtido.contains(QRegularExpression(QStringLiteral("\n1 [^\n]* Passo 1: "))));
     EXPECT_TRUE(obtido.contains(QRegularExpression(QStringLiteral("\n2 [^\n]*e salve\\.\n"))));
