@@ -3,6 +3,8 @@
 
 #include "reports/RelatorioErros.h"
 
+#include "support/BaseTeste.h"
+
 #include "export/LogErros.h"
 #include "reports/Composicao.h"
 #include "reports/Pintor.h"
@@ -24,9 +26,7 @@ namespace {
 
 QString pastaGolden()
 {
-    // __FILE__ may be relative to the build folder, where the test program also lives.
-    return QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(__FILE__))).absolutePath()
-           + QStringLiteral("/golden/");
+    return virer::teste::caminhoFonte(QStringLiteral("tests/reports/golden/"));
 }
 
 // Two kinds met alternately, several IDs, one ID empty, and a solution long enough to go on
