@@ -1,7 +1,7 @@
-// Reports measure their texts with the font system: the test program needs a GUI application
-// (offscreen, as CTest sets QT_QPA_PLATFORM).
+// Reports measure their texts with the font system and the preview is a widget: the test
+// program needs an application object (offscreen, as CTest sets QT_QPA_PLATFORM).
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,11 @@ public:
         static int argc = 1;
         static char nome[] = "test_reports";
         static char* argv[] = {nome, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
+        app_ = std::make_unique<QApplication>(argc, argv);
     }
 
 private:
-    std::unique_ptr<QGuiApplication> app_;
+    std::unique_ptr<QApplication> app_;
 };
 
 [[maybe_unused]] testing::Environment* const ambiente = testing::AddGlobalTestEnvironment(new AmbienteGrafico);
