@@ -89,12 +89,38 @@ private:
     std::vector<std::pair<Fonte, std::unique_ptr<QFontMetricsF>>> cache_;
 };
 
+// An item of a composed band: as on the page, with its text of its own and y from the band's top.
+struct ItemComposto {
+    ItemPagina::Tipo tipo = ItemPagina::Tipo::Texto;
+    Alinhamento alinhamento = Alinhamento::Esquerda;
+    ItemPagina::Pendencia pendencia = ItemPagina::Pendencia::Nenhuma;
+    int fonte = 0;
+    int adiado = -1;
+    double x = 0, y = 0, largura = 0, altura = 0;
+    QString texto;
+};
+
+ItemPagina paraPagina(const ItemComposto& c, double dx, double dy)
+{
+    ItemPagina i;
+    i.tipo = c.tipo;
+    i.alinhamento = c.alinhamento;
+    i.pendencia = c.pendencia;
+    i.fonte = static_cast<std::int16_t>(c.fonte);
+    i.adiado = c.adiado;
+    i.x = static_cast<float>(c.x + dx);
+    i.y = static_cast<float>(c.y + dy);
+    i.largura = static_cast<float>(c.largura);
+    i.altura = static_cast<float>(c.altura);
+    return i;
+}
+
 // A band as composed for one row: its height and its items, y from the band's top.
 struct BandaComposta {
     double altura = 0;
     int cabecalhoDoGrupo = -1;  // the group whose header this is
     bool divisivel = false;  // it has stretching texts and may continue on the next page
-    std::vector<ItemPagina> itens;
+    std::vector<ItemComposto> itens;
 };
 
 QString textoDoGrupo(const QVariant& v)
@@ -253,7 +279,7 @@ private:
                     desloca = std::max(desloca, e.deslocamento);
             const double y = item->y + desloca;
             if (item->tipo == TipoItem::Linha) {
-                ItemPagina p;
+                ItemComposto p;
                 p.tipo = ItemPagina::Tipo::Linha;
                 p.x = item->x;
                 p.y = y;
@@ -263,7 +289,7 @@ private:
                 b.altura = std::max(b.altura, y + item->altura);
                 continue;
             }
-            ItemPagina base;
+            ItemComposto base;
             base.alinhamento = item->alinhamento;
             base.fonte = m_.indiceFonte(item->fonte);
             base.x = item->x;
@@ -329,7 +355,7 @@ private:
             for (qsizetype k = 0; k < linhas.size(); ++k) {
                 if (linhas[k].isEmpty())
                     continue;
-                ItemPagina p = base;
+                ItemComposto p = base;
                 p.y = y + static_cast<double>(k) * linhaMm;
                 p.altura = linhaMm;
                 p.texto = linhas[k];
@@ -355,11 +381,8 @@ private:
         if (b.cabecalhoDoGrupo >= 0)
             cabecalhoNaPagina_[static_cast<std::size_t>(b.cabecalhoDoGrupo)] = true;
         Pagina& p = m_.paginas.back();
-        for (ItemPagina& i : b.itens) {
-            i.x += d_.margemEsquerda;
-            i.y += y_;
-            p.itens.push_back(std::move(i));
-        }
+        for (const ItemComposto& i : b.itens)
+            p.acrescenta(paraPagina(i, d_.margemEsquerda, y_), i.texto);
         y_ += b.altura;
     }
 
@@ -387,6 +410,10 @@ private:
             y_ = yMax_;
             emite(compoe(d_.rodapePagina, atual_));
         }
+        // A long report keeps every page: no room spare in any of them.
+        Pagina& p = m_.paginas.back();
+        p.itens.shrink_to_fit();
+        p.textos.squeeze();
         aberta_ = false;
     }
 
@@ -398,7 +425,7 @@ private:
         BandaComposta primeira, resto;
         primeira.divisivel = resto.divisivel = b.divisivel;
         double topoResto = b.altura;
-        for (ItemPagina& i : b.itens) {
+        for (ItemComposto& i : b.itens) {
             const double fundo = i.y + (i.tipo == ItemPagina::Tipo::Linha ? i.altura : i.altura);
             if (fundo <= espaco + kFolga) {
                 primeira.altura = std::max(primeira.altura, fundo);
@@ -408,7 +435,7 @@ private:
                 resto.itens.push_back(std::move(i));
             }
         }
-        for (ItemPagina& i : resto.itens)
+        for (ItemComposto& i : resto.itens)
             i.y -= topoResto;
         resto.altura = b.altura - topoResto;
         b = std::move(resto);
@@ -436,7 +463,7 @@ private:
             BandaComposta primeira = divide(b, resta);
             if (primeira.itens.empty()) {
                 if (paginaVazia) {  // nothing fits even on an empty page: print it and move on
-                    for (ItemPagina& i : b.itens)
+                    for (ItemComposto& i : b.itens)
                         primeira.itens.push_back(std::move(i));
                     primeira.altura = resta;
                     emite(std::move(primeira));
@@ -545,15 +572,14 @@ private:
         m_.paginas.emplace_back();
         Fonte f;
         f.pontos = 10;
-        ItemPagina i;
+        ItemComposto i;
         i.fonte = m_.indiceFonte(f);
         i.alinhamento = Alinhamento::Centro;
         i.x = d_.margemEsquerda;
         i.y = d_.margemSuperior;
         i.largura = d_.larguraUtil();
         i.altura = medidor_.alturaLinha(f);
-        i.texto = d_.semDados;
-        m_.paginas.back().itens.push_back(std::move(i));
+        m_.paginas.back().acrescenta(paraPagina(i, 0, 0), d_.semDados);
     }
 
     const Descricao& d_;

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QVariant>
 
+#include <cstdint>
 #include <vector>
 
 namespace virer::relatorios {
@@ -22,7 +23,7 @@ struct Fonte {
     friend bool operator==(const Fonte&, const Fonte&) = default;
 };
 
-enum class Alinhamento { Esquerda, Centro, Direita };
+enum class Alinhamento : std::uint8_t { Esquerda, Centro, Direita };
 
 // What a text does when it does not fit its width.
 enum class Ajuste {

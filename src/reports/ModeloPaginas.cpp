@@ -4,19 +4,29 @@
 
 namespace virer::relatorios {
 
-QString ModeloPaginas::texto(const ItemPagina& item) const
+void Pagina::acrescenta(ItemPagina item, const QString& texto)
 {
+    const QByteArray utf8 = texto.toUtf8();
+    item.inicio = static_cast<std::uint32_t>(textos.size());
+    item.tamanho = static_cast<std::uint32_t>(utf8.size());
+    textos += utf8;
+    itens.push_back(item);
+}
+
+QString ModeloPaginas::texto(const Pagina& pagina, const ItemPagina& item) const
+{
+    const QString proprio = pagina.textoProprio(item);
     switch (item.pendencia) {
     case ItemPagina::Pendencia::Nenhuma:
-        return item.texto;
+        break;
     case ItemPagina::Pendencia::TotalPaginas:
-        return QString(item.texto).replace(QLatin1String("%2"), QString::number(quantasPaginas()));
+        return QString(proprio).replace(QLatin1String("%2"), QString::number(quantasPaginas()));
     case ItemPagina::Pendencia::Adiado:
-        return item.adiado >= 0 && item.adiado < static_cast<int>(adiados.size())
-                   ? item.texto + adiados[static_cast<std::size_t>(item.adiado)]
-                   : item.texto;
+        if (item.adiado >= 0 && item.adiado < static_cast<int>(adiados.size()))
+            return proprio + adiados[static_cast<std::size_t>(item.adiado)];
+        break;
     }
-    return item.texto;
+    return proprio;
 }
 
 int ModeloPaginas::indiceFonte(const Fonte& fonte)
@@ -50,7 +60,7 @@ QString ModeloPaginas::despejo() const
                 marcas += QLatin1Char('>');
             else if (i.alinhamento == Alinhamento::Centro)
                 marcas += QLatin1Char('|');
-            out << marcas << ' ' << texto(i) << '\n';
+            out << marcas << ' ' << texto(paginas[p], i) << '\n';
         }
     }
     return r;

@@ -13,25 +13,33 @@
 
 namespace virer::relatorios {
 
+// Kept small: a long report holds millions of them.
 struct ItemPagina {
     enum class Tipo : std::uint8_t { Texto, Linha };
     // Texts whose content is known only at the end of the layout.
     enum class Pendencia : std::uint8_t {
         Nenhuma,
-        TotalPaginas,  // `texto` still holds "%2" for the page count
-        Adiado,        // the text is ModeloPaginas::adiados[adiado]
+        TotalPaginas,  // the text still holds "%2" for the page count
+        Adiado,        // the text is followed by ModeloPaginas::adiados[adiado]
     };
+    float x = 0, y = 0, largura = 0, altura = 0;  // mm; a line: from (x, y) `largura` long, `altura` thick
+    std::uint32_t inicio = 0, tamanho = 0;        // the text, in the page's buffer (UTF-8)
+    std::int32_t adiado = -1;
+    std::int16_t fonte = 0;                       // index into ModeloPaginas::fontes
     Tipo tipo = Tipo::Texto;
     Alinhamento alinhamento = Alinhamento::Esquerda;
     Pendencia pendencia = Pendencia::Nenhuma;
-    std::int32_t fonte = 0;   // index into ModeloPaginas::fontes
-    std::int32_t adiado = -1;
-    double x = 0, y = 0, largura = 0, altura = 0;  // mm; a line: from (x, y) `largura` long, `altura` thick
-    QString texto;
 };
 
 struct Pagina {
     std::vector<ItemPagina> itens;
+    QByteArray textos;  // every item's text, one after the other
+
+    void acrescenta(ItemPagina item, const QString& texto);
+    QString textoProprio(const ItemPagina& item) const
+    {
+        return QString::fromUtf8(textos.constData() + item.inicio, static_cast<qsizetype>(item.tamanho));
+    }
 };
 
 class ModeloPaginas {
@@ -46,7 +54,7 @@ public:
 
     int quantasPaginas() const { return static_cast<int>(paginas.size()); }
     // The text as printed (page count and totals known ahead filled in).
-    QString texto(const ItemPagina& item) const;
+    QString texto(const Pagina& pagina, const ItemPagina& item) const;
     int indiceFonte(const Fonte& fonte);
 
     // One line per item: page, x, y, width (mm, two places), font marks, text; lines as "----".

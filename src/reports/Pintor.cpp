@@ -9,6 +9,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <optional>
+
 namespace virer::relatorios {
 
 void pintaPagina(QPainter& pintor, const ModeloPaginas& modelo, int indice)
@@ -18,6 +20,7 @@ void pintaPagina(QPainter& pintor, const ModeloPaginas& modelo, int indice)
     const Pagina& pagina = modelo.paginas[static_cast<std::size_t>(indice)];
     int fonteAtual = -1;
     double ascendente = 0;
+    std::optional<QFontMetricsF> metricas;
     pintor.setPen(QPen(Qt::black, 0));
     for (const ItemPagina& i : pagina.itens) {
         const double x = i.x * kUnidadesPorMm;
@@ -31,14 +34,15 @@ void pintaPagina(QPainter& pintor, const ModeloPaginas& modelo, int indice)
         if (i.fonte != fonteAtual) {
             fonteAtual = i.fonte;
             pintor.setFont(fonteQt(modelo.fontes[static_cast<std::size_t>(i.fonte)]));
-            ascendente = QFontMetricsF(pintor.font()).ascent();
+            metricas.emplace(pintor.font());
+            ascendente = metricas->ascent();
         }
-        const QString texto = modelo.texto(i);
+        const QString texto = modelo.texto(pagina, i);
         if (texto.isEmpty())
             continue;
         double xTexto = x;
         if (i.alinhamento != Alinhamento::Esquerda) {
-            const double sobra = i.largura * kUnidadesPorMm - QFontMetricsF(pintor.font()).horizontalAdvance(texto);
+            const double sobra = i.largura * kUnidadesPorMm - metricas->horizontalAdvance(texto);
             xTexto += i.alinhamento == Alinhamento::Direita ? sobra : sobra / 2;
         }
         pintor.drawText(QPointF(xTexto, y + ascendente), texto);

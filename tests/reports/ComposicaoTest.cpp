@@ -51,7 +51,7 @@ std::vector<TextoColocado> textos(const ModeloPaginas& m)
     for (int p = 0; p < m.quantasPaginas(); ++p)
         for (const ItemPagina& i : m.paginas[static_cast<std::size_t>(p)].itens)
             if (i.tipo == ItemPagina::Tipo::Texto)
-                r.push_back({p + 1, &i, m.texto(i)});
+                r.push_back({p + 1, &i, m.texto(m.paginas[static_cast<std::size_t>(p)], i)});
     return r;
 }
 
@@ -63,22 +63,30 @@ const TextoColocado* procura(const std::vector<TextoColocado>& t, const QString&
     return nullptr;
 }
 
-double larguraMedida(const ModeloPaginas& m, const ItemPagina& i)
+double larguraMedida(const ModeloPaginas& m, const Pagina& p, const ItemPagina& i)
 {
-    return QFontMetricsF(fonteQt(m.fontes[static_cast<std::size_t>(i.fonte)])).horizontalAdvance(m.texto(i)) / kUnidadesPorMm;
+    return QFontMetricsF(fonteQt(m.fontes[static_cast<std::size_t>(i.fonte)])).horizontalAdvance(m.texto(p, i)) / kUnidadesPorMm;
+}
+
+bool naColuna(const ItemPagina& i, double x)
+{
+    return std::abs(i.x - x) < 1e-3;
 }
 
 // Nothing printed below the bottom margin nor beyond the right one; no text wider than its box.
 void confereLimites(const Descricao& d, const ModeloPaginas& m)
 {
-    for (int p = 0; p < m.quantasPaginas(); ++p)
-        for (const ItemPagina& i : m.paginas[static_cast<std::size_t>(p)].itens) {
-            EXPECT_LE(i.y + i.altura, m.altura - d.margemInferior + 1e-6) << "page " << p + 1 << ": " << i.texto.toStdString();
-            EXPECT_LE(i.x + i.largura, m.largura - d.margemDireita + 1e-6) << i.texto.toStdString();
+    for (int p = 0; p < m.quantasPaginas(); ++p) {
+        const Pagina& pagina = m.paginas[static_cast<std::size_t>(p)];
+        for (const ItemPagina& i : pagina.itens) {
+            const std::string t = m.texto(pagina, i).toStdString();
+            EXPECT_LE(i.y + i.altura, m.altura - d.margemInferior + 1e-4) << "page " << p + 1 << ": " << t;
+            EXPECT_LE(i.x + i.largura, m.largura - d.margemDireita + 1e-4) << t;
             if (i.tipo == ItemPagina::Tipo::Texto && i.pendencia == ItemPagina::Pendencia::Nenhuma) {
-                EXPECT_LE(larguraMedida(m, i), i.largura + 1e-6) << i.texto.toStdString();
+                EXPECT_LE(larguraMedida(m, pagina, i), i.largura + 1e-4) << t;
             }
         }
+    }
 }
 
 // Rows: GRUPO, VALOR.
@@ -233,7 +241,7 @@ TEST(Composicao, TextoQueEstica_ContinuaNaProximaPaginaSemPerderPalavras)
     int paginaDoLongo = 0;
     for (const TextoColocado& c : ts) {
         cabecalhos += c.texto == QStringLiteral("CABEÇALHO");
-        const bool doLongo = c.item->x == d.margemEsquerda + 20 && c.texto != QLatin1String("curto")
+        const bool doLongo = naColuna(*c.item, d.margemEsquerda + 20) && c.texto != QLatin1String("curto")
                              && !c.texto.startsWith(QLatin1String("linha de baixo"));
         if (doLongo) {
             lido << c.texto;
@@ -254,7 +262,7 @@ TEST(Composicao, TextoQueEstica_ContinuaNaProximaPaginaSemPerderPalavras)
     // A cut item keeps the start of its text.
     bool achouCortado = false;
     for (const TextoColocado& c : ts)
-        if (c.item->x == d.margemEsquerda + 150) {  // NOLINT
+        if (naColuna(*c.item, d.margemEsquerda + 150)) {
             achouCortado = true;
             EXPECT_TRUE(QStringLiteral("linha de baixo 1").startsWith(c.texto) && c.texto.size() < 16) << c.texto.toStdString();
         }
