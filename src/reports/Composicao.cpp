@@ -283,7 +283,7 @@ private:
                 p.tipo = ItemPagina::Tipo::Linha;
                 p.x = item->x;
                 p.y = y;
-                p.largura = item->largura;
+                p.largura = std::min(item->largura, d_.larguraUtil() - item->x);
                 p.altura = item->altura;
                 b.itens.push_back(std::move(p));
                 b.altura = std::max(b.altura, y + item->altura);
@@ -293,7 +293,9 @@ private:
             base.alinhamento = item->alinhamento;
             base.fonte = m_.indiceFonte(item->fonte);
             base.x = item->x;
-            base.largura = item->largura;
+            // An item reaching past the right margin is narrowed to it.
+            const double largura = std::max(0.0, std::min(item->largura, d_.larguraUtil() - item->x));
+            base.largura = largura;
             const double linhaMm = medidor_.alturaLinha(item->fonte);
             QString texto;
             switch (item->tipo) {
@@ -340,11 +342,11 @@ private:
             QStringList linhas;
             if (item->ajuste == Ajuste::Corta || base.pendencia == ItemPagina::Pendencia::TotalPaginas) {
                 QString t = texto.section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('\r'), 0, 0);
-                if (base.pendencia == ItemPagina::Pendencia::Nenhuma && medidor_.largura(item->fonte, t) > item->largura + kFolga)
-                    t.truncate(medidor_.cabe(item->fonte, t, item->largura));
+                if (base.pendencia == ItemPagina::Pendencia::Nenhuma && medidor_.largura(item->fonte, t) > largura + kFolga)
+                    t.truncate(medidor_.cabe(item->fonte, t, largura));
                 linhas << t;
             } else {
-                linhas = medidor_.quebra(item->fonte, texto, item->largura);
+                linhas = medidor_.quebra(item->fonte, texto, largura);
                 if (item->ajuste == Ajuste::Quebra) {
                     const auto cabem = std::max<qsizetype>(1, static_cast<qsizetype>(std::floor((item->altura + kFolga) / linhaMm)));
                     if (linhas.size() > cabem)

@@ -216,6 +216,9 @@ TEST(Composicao, TextoQueEstica_ContinuaNaProximaPaginaSemPerderPalavras)
     d.detalhe.itens.push_back(longo);
     d.detalhe.itens.push_back(campo(20, 4.5, 120, QStringLiteral("DEPOIS")));
     Item cortado = campo(150, 0, 20, QStringLiteral("DEPOIS"));
+    Item alemDaMargem = campo(180, 0, 40, QStringLiteral("DEPOIS"));  // 197.3 mm usable: narrowed
+    alemDaMargem.ajuste = Ajuste::Estica;
+    d.detalhe.itens.push_back(alemDaMargem);
     d.detalhe.itens.push_back(cortado);
 
     QStringList palavras;
