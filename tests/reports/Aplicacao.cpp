@@ -20,6 +20,8 @@ public:
         static char* argv[] = {nome, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
     }
+    // Before main returns: Qt's own statics must still be there when the application goes.
+    void TearDown() override { app_.reset(); }
 
 private:
     std::unique_ptr<QApplication> app_;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 using virer::Decimal;
 using namespace virer::relatorios;
 
@@ -38,7 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoNumero{999.995, "#,0.00", "1.000,00"}, CasoNumero{-12, "#,0.00", "-12,00"},
                     CasoNumero{7, "0000", "0007"}, CasoNumero{12345, "0000", "12345"},
                     CasoNumero{1234.5, "###,###,##0.00", "1.234,50"}, CasoNumero{0.5, "###,###,##0.00", "0,50"},
-                    CasoNumero{-5, "#,0.00;(#,0.00)", "(5,00)"}));
+                    CasoNumero{-5, "#,0.00;(#,0.00)", "(5,00)"}),
+    [](const testing::TestParamInfo<CasoNumero>& info) {
+        std::string nome = std::to_string(info.index) + "_";
+        for (const char* c = info.param.esperado; *c; ++c)
+            nome += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return nome;
+    });
 
 TEST(Formato, DecimalExatoENaoDependeDoLocale)
 {
