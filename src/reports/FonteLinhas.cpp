@@ -1,6 +1,6 @@
 #include "reports/FonteLinhas.h"
 
-#include "core/db/Sessao.h"
+#include "core/db/Consulta.h"
 
 namespace virer::relatorios {
 

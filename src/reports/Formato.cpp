@@ -1,6 +1,6 @@
 #include "reports/Formato.h"
 
-#include "core/db/Sessao.h"  // QVariant of a Decimal
+#include "core/db/Consulta.h"  // QVariant of a Decimal
 
 #include <QDate>
 #include <QDateTime>

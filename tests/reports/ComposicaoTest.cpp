@@ -1,6 +1,6 @@
 #include "reports/Composicao.h"
 
-#include "core/db/Sessao.h"
+#include "core/db/Consulta.h"
 
 #include <QFontMetricsF>
 

@@ -1,6 +1,6 @@
 #include "reports/Formato.h"
 
-#include "core/db/Sessao.h"
+#include "core/db/Consulta.h"
 
 #include <QDate>
 #include <QLocale>
