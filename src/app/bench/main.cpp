@@ -37,7 +37,11 @@ const char* const kAjuda =
     "                     (measured in a process of its own, runs only)\n"
     "  --repeticoes N     runs and floors of each month (default 2); the least time counts\n"
     "  --paralelo         also the run over two attachments, compared with the sequential one\n"
-    "  --memoria          runs and peak memory only, no floor\n";
+    "  --memoria          runs and peak memory only, no floor\n"
+    "\n"
+    "virer-bench --relatorio [--paginas N] [--saida DIR] [--manter]: the report engine alone, a\n"
+    "synthetic annex of N pages (default 10000) laid out and written as PDF (kept with --manter);\n"
+    "pages a minute and peak MiB.\n";
 
 double segundos(qint64 ns)
 {
@@ -100,8 +104,15 @@ std::map<int, qint64> picosDaReferencia(const QString& referencia, const QString
 
 }  // namespace
 
+namespace virer::bancada {
+int bancadaRelatorio(int argc, char* argv[]);  // BancadaRelatorio.cpp
+}
+
 int main(int argc, char* argv[])
 {
+    // The report engine's figure runs alone, in a GUI application of its own.
+    if (argc > 1 && QByteArray(argv[1]) == "--relatorio")
+        return virer::bancada::bancadaRelatorio(argc, argv);
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
+
+#include <memory>
 
 namespace virer::exporta {
 struct ResultadoConferencia;
@@ -21,6 +24,10 @@ enum Saida {
 int comandoGerar(const QStringList& args);
 int comandoConferir(const QStringList& args);
 int comandoDemo(const QStringList& args);
+int comandoErros(const QStringList& args);
+
+// The application object the command needs: a GUI one (offscreen) for the reports.
+std::unique_ptr<QCoreApplication> criaAplicacao(int& argc, char** argv);
 
 // Prints a self-check's table and problems; returns kSucesso or kComErros.
 // `completa`: the table of every file too; otherwise the problems only.

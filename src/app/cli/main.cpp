@@ -28,6 +28,8 @@ const char* const kAjuda =
     "        confere os 44 arquivos de um mês já gerados (larguras, números, datas, valores)\n"
     "  demo DIR [--ano AAAA] [--escala N] [--vazio]\n"
     "        cria em DIR uma instalação de demonstração com um município fictício\n"
+    "  erros --pdf ARQUIVO\n"
+    "        grava em PDF o relatório de erros da última geração (LOG_ERROS.XML)\n"
     "\n"
     "Saída: 0 sucesso ou nada a exportar, 1 arquivos gerados com erros,\n"
     "       2 geração recusada ou abandonada, 3 falha (base de dados, arquivos).\n";
@@ -36,8 +38,8 @@ const char* const kAjuda =
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments();
+    const std::unique_ptr<QCoreApplication> app = virer::cli::criaAplicacao(argc, argv);
+    QStringList args = app->arguments();
     // --instalacao DIR may come anywhere; it applies to every command.
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--instalacao")) {
@@ -63,6 +65,8 @@ int main(int argc, char* argv[])
         return virer::cli::comandoConferir(resto);
     if (comando == QLatin1String("demo"))
         return virer::cli::comandoDemo(resto);
+    if (comando == QLatin1String("erros"))
+        return virer::cli::comandoErros(resto);
     QTextStream(stderr) << QStringLiteral("Comando desconhecido: ") << args.at(1) << '\n';
     return 2;
 }

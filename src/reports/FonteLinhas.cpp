@@ -1,0 +1,83 @@
+#include "reports/FonteLinhas.h"
+
+#include "core/db/Consulta.h"
+
+namespace virer::relatorios {
+
+namespace {
+
+int procura(const QStringList& colunas, const QString& nome)
+{
+    for (int i = 0; i < colunas.size(); ++i)
+        if (colunas[i].compare(nome, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+int FonteConsulta::coluna(const QString& nome) const
+{
+    return consulta_.indice(nome);
+}
+
+bool FonteConsulta::proxima()
+{
+    return consulta_.proxima();
+}
+
+QVariant FonteConsulta::valor(int coluna) const
+{
+    if (coluna < 0)
+        return {};
+    const db::Valor v = consulta_.campo(coluna);
+    switch (v.tipo()) {
+    case db::Valor::Tipo::Nulo:
+        return {};
+    case db::Valor::Tipo::Inteiro:
+        return QVariant(v.inteiro());
+    case db::Valor::Tipo::Decimal:
+        return QVariant::fromValue(v.decimal());
+    case db::Valor::Tipo::Double:
+        return QVariant(v.numero());
+    case db::Valor::Tipo::Data:
+        return QVariant(v.data());
+    case db::Valor::Tipo::DataHora:
+        return QVariant(v.dataHora());
+    case db::Valor::Tipo::Texto:
+    case db::Valor::Tipo::Blob:
+        break;
+    }
+    return QVariant(v.texto());
+}
+
+int FonteTabela::coluna(const QString& nome) const
+{
+    return procura(colunas_, nome);
+}
+
+QVariant FonteTabela::valor(int coluna) const
+{
+    if (coluna < 0 || atual_ < 0 || atual_ >= static_cast<long long>(linhas_.size()))
+        return {};
+    const std::vector<QVariant>& linha = linhas_[static_cast<std::size_t>(atual_)];
+    return coluna < static_cast<int>(linha.size()) ? linha[static_cast<std::size_t>(coluna)] : QVariant();
+}
+
+int FonteGerada::coluna(const QString& nome) const
+{
+    return procura(colunas_, nome);
+}
+
+bool FonteGerada::proxima()
+{
+    valores_.assign(static_cast<std::size_t>(colunas_.size()), QVariant());
+    return gera_(++linha_, valores_);
+}
+
+QVariant FonteGerada::valor(int coluna) const
+{
+    return coluna >= 0 && coluna < static_cast<int>(valores_.size()) ? valores_[static_cast<std::size_t>(coluna)] : QVariant();
+}
+
+}  // namespace virer::relatorios
