@@ -1,0 +1,88 @@
+// virer-telas DIR: draws every window of the desktop program, offscreen, into DIR as one PNG
+// per window class, on the installation given by --instalacao (the demo's, in scripts/telas).
+// The main window goes through the real launch handshake against an in-process main module.
+
+#include "core/Configuracao.h"
+#include "core/ModuloLiberado.h"
+#include "core/SubstitutoPrincipal.h"
+#include "core/Tdm.h"
+#include "ui/Aguarde.h"
+#include "ui/CaminhoNotas.h"
+#include "ui/CanalCaixas.h"
+#include "ui/InfoPacotes.h"
+#include "ui/PrincipalPB.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <memory>
+
+namespace {
+
+bool grava(QWidget& janela, const QDir& pasta, const QString& nome)
+{
+    janela.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const QString arquivo = pasta.filePath(nome + QStringLiteral(".png"));
+    const bool ok = janela.grab().save(arquivo);
+    QTextStream(stdout) << (ok ? "" : "FALHOU ") << arquivo << '\n';
+    janela.hide();
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("VIR-ER"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--instalacao")) {
+            virer::definePastaInstalacao(args[i + 1]);
+            args.remove(i, 2);
+            break;
+        }
+    }
+    if (args.size() != 2) {
+        QTextStream(stderr) << "Uso: virer-telas [--instalacao DIR] PASTA\n";
+        return 2;
+    }
+    QDir pasta(args.at(1));
+    pasta.mkpath(QStringLiteral("."));
+    // A box would wait for a click nobody makes: messages go to the terminal.
+    virer::defineCanalMensagens({});
+
+    // The main module, in-process, on a socket of its own.
+    QTemporaryDir pastaSocket;
+    virer::ConfigLiberacao config = virer::ConfigLiberacao::le();
+    config.pastaSocket = pastaSocket.path();
+    virer::ComportamentoPrincipal comportamento;
+    comportamento.usuario.nome = QStringLiteral("MARIA DAS GRAÇAS");
+    comportamento.usuario.login = QStringLiteral("T");
+    comportamento.usuario.permissao = QStringLiteral("T");
+    auto principalModulo = std::make_unique<virer::SubstitutoPrincipal>(config, comportamento);
+
+    int falhas = 0;
+    {
+        virer::ui::TFrmPrincipalPB2011 principal({QStringLiteral("virer")}, config);
+        virer::Tdm dm;
+        principal.defineDm(&dm);
+        principal.resize(1280, 800);
+        falhas += principal.liberado() && grava(principal, pasta, QStringLiteral("TFrmPrincipalPB2011")) ? 0 : 1;
+    }
+    principalModulo.reset();
+
+    virer::ui::TfrmCaminhoNotas notas;
+    falhas += grava(notas, pasta, QStringLiteral("TfrmCaminhoNotas")) ? 0 : 1;
+    virer::ui::Tfrmaguarde aguarde;
+    falhas += grava(aguarde, pasta, QStringLiteral("Tfrmaguarde")) ? 0 : 1;
+    virer::ui::TfrmInfoPacotes pacotes(QStringLiteral(VIRER_UNIDADES));
+    falhas += grava(pacotes, pasta, QStringLiteral("TfrmInfoPacotes")) ? 0 : 1;
+    return falhas == 0 ? 0 : 1;
+}

@@ -1,0 +1,45 @@
+// virer: the clerk's desktop program. It only wires the window library: the suite's main
+// module starts it for a user who has already logged in.
+
+#include "core/Configuracao.h"
+#include "core/ModuloLiberado.h"
+#include "core/Tdm.h"
+#include "ui/AbreModal.h"
+#include "ui/CanalCaixas.h"
+#include "ui/InfoPacotes.h"
+#include "ui/PrincipalPB.h"
+
+#include <QApplication>
+#include <QLocale>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("virer"));
+    QApplication::setApplicationDisplayName(QStringLiteral("VIR-ER"));
+    // The clerk's regional settings: short dates "dd/mm/yyyy", the decimal comma.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    virer::ui::instalaCanalCaixas();
+
+    QStringList args = app.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == QLatin1String("--instalacao")) {
+            virer::definePastaInstalacao(args[i + 1]);
+            args.remove(i, 2);
+            break;
+        }
+    }
+
+    virer::ui::TFrmPrincipalPB2011 principal(args, virer::ConfigLiberacao::le());
+    if (!principal.liberado())
+        return 1;
+    virer::Tdm dm;
+    principal.defineDm(&dm);
+    if (args.size() > 1 && args.at(1) == QLatin1String(virer::kChaveVitral)) {
+        virer::ui::TfrmInfoPacotes pacotes(QStringLiteral(VIRER_UNIDADES));
+        pacotes.exec();
+    }
+    principal.showMaximized();
+    const int codigo = app.exec();
+    return principal.codigoSaida() != 0 ? principal.codigoSaida() : codigo;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+// The main window: a frame for the two full-size child windows (generation, annexes), the
+// menus and the side bar that reach every function, and the status bar with the body, the
+// version and the user.
+
+#include "core/ModuloLiberado.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolButton;
+class QPushButton;
+
+namespace virer {
+class Tdm;
+}
+
+namespace virer::ui {
+
+// Window classes the menus and the side bar open.
+namespace janelas {
+inline constexpr const char* TFrmEnte = "TFrmEnte";
+inline constexpr const char* TFSagreEntidade = "TFSagreEntidade";
+inline constexpr const char* TFSagresUnidade = "TFSagresUnidade";
+inline constexpr const char* TFM9 = "TFM9";
+inline constexpr const char* TFrmRelacionarFonte = "TFrmRelacionarFonte";
+inline constexpr const char* TFrmLicitacao = "TFrmLicitacao";
+inline constexpr const char* TfrmContaContabilPI = "TfrmContaContabilPI";
+inline constexpr const char* TfrmAcerto = "TfrmAcerto";
+inline constexpr const char* TfrmContaCorrentePI = "TfrmContaCorrentePI";
+inline constexpr const char* TfrmCaminhoNotas = "TfrmCaminhoNotas";
+inline constexpr const char* TfrmGeraArquivoTXT = "TfrmGeraArquivoTXT";
+inline constexpr const char* TfrmAnexosTCE = "TfrmAnexosTCE";
+}  // namespace janelas
+
+// The three set-ups of the relationship window TFM9.
+enum class ItemRelacionamento { ReceitaExtra09, DespesaExtra10, ReceitaOrcamentaria11 };
+
+class TFrmPrincipalPB2011 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Creating the window runs the launch handshake for a program started with
+    // `argumentos`; see liberado().
+    TFrmPrincipalPB2011(const QStringList& argumentos, const ConfigLiberacao& liberacao, QWidget* parent = nullptr);
+    ~TFrmPrincipalPB2011() override;
+
+    // False when the handshake refused the module: the program must end.
+    bool liberado() const { return liberado_; }
+    const RespostaUsuario& usuario() const { return usuario_; }
+
+    // The data module, created after the window; used when the window is shown.
+    void defineDm(Tdm* dm) { dm_ = dm; }
+    // Non-zero when the window ended the program (database not reachable).
+    int codigoSaida() const { return codigoSaida_; }
+
+    // The windows are built elsewhere; a menu item or button stays disabled until its window
+    // is registered. A modal window is created on demand, shown over a backdrop and destroyed;
+    // a child window (generation, annexes) fills the frame.
+    using FabricaModal = std::function<QDialog*(QWidget* dono)>;
+    using FabricaFilha = std::function<QWidget*()>;
+    void registraJanela(const QString& classe, FabricaModal fabrica);
+    void registraFilha(const QString& classe, FabricaFilha fabrica);
+
+    // Closes the visible child window, then shows `janela` (owned from now on) at full size.
+    void abreJanelaFilha(QWidget* janela);
+    QWidget* janelaFilhaAtiva() const;
+
+    // "Sair": closes the active child window when one is visible; otherwise ends the program.
+    void btnSairClick();
+
+    QString textoPainel(int indice) const;  // status panels 0..3
+    QAction* acao(const QString& nomeObjeto) const;
+    QLabel* lblResolucao() const { return lblResolucao_; }
+
+    // The text of the TFM9 title and the warning check of each relationship item.
+    void abreRelacionamento(ItemRelacionamento item);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void montaTopo();
+    void montaBarraLateral();
+    void montaMenu();
+    void montaStatus();
+    void defineTitulo();
+    void FormShow();
+    QAction* item(QMenu* menu, const QString& nomeObjeto, const QString& texto, const QString& classe,
+                  std::function<void()> acao);
+    void abreModal(const QString& classe);
+    void abreFilha(const QString& classe);
+    void atualizaHabilitados();
+
+    bool liberado_ = false;
+    RespostaUsuario usuario_;
+    Tdm* dm_ = nullptr;
+    int codigoSaida_ = 0;
+    bool mostrada_ = false;
+
+    QMdiArea* area_ = nullptr;
+    QLabel* lblResolucao_ = nullptr;
+    QPushButton* btnSair_ = nullptr;
+    QToolButton* btnGerar_ = nullptr;
+    QToolButton* btnAnexos_ = nullptr;
+    QToolButton* btnHelp_ = nullptr;
+    QLabel* paineis_[4] = {};
+
+    QHash<QString, FabricaModal> modais_;
+    QHash<QString, FabricaFilha> filhas_;
+    QList<QAction*> acoes_;
+};
+
+}  // namespace virer::ui
