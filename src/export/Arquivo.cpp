@@ -57,8 +57,12 @@ bool Arquivo::proxima(db::Consulta& consulta)
     if (impl_->lidas == 0)
         (adiado ? adiado->dados : impl_->exec->dados) = true;
     ++impl_->lidas;
-    if (!adiado && impl_->lidas % kPassoProgresso == 0)
-        impl_->exec->observador.progressoArquivo(impl_->lidas, 0);
+    if (impl_->lidas % kPassoProgresso == 0) {
+        if (adiado)
+            adiado->lendo.store(impl_->lidas, std::memory_order_relaxed);
+        else
+            impl_->exec->observador.progressoArquivo(impl_->lidas, 0);
+    }
     return true;
 }
 

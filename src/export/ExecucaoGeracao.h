@@ -6,6 +6,7 @@
 #include "export/Geracao.h"
 #include "export/SaidaArquivo.h"
 
+#include <atomic>
 #include <exception>
 
 namespace virer::exporta {
@@ -50,6 +51,8 @@ struct ArquivoAdiado {
     bool dados = false;
     std::exception_ptr falha;
     bool pronto = false;
+    // Rows read so far, for the per-file bar while the run waits for this file.
+    std::atomic<qint64> lendo{0};
 };
 
 struct Arquivo::Impl {

@@ -227,9 +227,11 @@ void Geracao::corre(const FormularioGeracao& formulario, Execucao& exec)
 {
     ResultadoGeracao& r = exec.resultado;
     std::optional<Mensagem> recusa = recusaMes(formulario);
-    if (!recusa) {
+    if (recusa) {
+        r.campo = QStringLiteral("mes");
+    } else {
         iniciaLog();
-        recusa = verificaPreCondicoes(sessao_, mexer_, formulario, exec.ctx);
+        recusa = verificaPreCondicoes(sessao_, mexer_, formulario, exec.ctx, &r.campo);
     }
     if (recusa) {
         termina(r, FimGeracao::Recusada, recusa->texto, recusa->icone, recusa->titulo);

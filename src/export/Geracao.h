@@ -89,6 +89,9 @@ struct ResultadoGeracao {
     QString mensagem;
     QString titulo;
     Icone icone = Icone::Informacao;
+    // A refusal about one of the form's values names it ("mes", "edNome", "edCPF", "cbAto",
+    // "edEmpresa"); empty otherwise.
+    QString campo;
     std::vector<LinhaStatus> status;
 
     Mensagem caixa() const { return Mensagem{mensagem, titulo, icone, false}; }

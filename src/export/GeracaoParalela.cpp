@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -89,8 +90,16 @@ bool Geracao::geraEmParalelo(Execucao& exec)
             const DefinicaoArquivo& def = tabela_[i];
             exec.anuncia(def);
             {
+                // While the file is written elsewhere its bar still moves, from this thread.
                 std::unique_lock<std::mutex> trava(mutex);
-                aviso.wait(trava, [&] { return adiados[i].pronto; });
+                while (!aviso.wait_for(trava, std::chrono::milliseconds(100), [&] { return adiados[i].pronto; })) {
+                    const qint64 lidas = adiados[i].lendo.load(std::memory_order_relaxed);
+                    if (lidas > 0) {
+                        trava.unlock();
+                        observador_.progressoArquivo(lidas, 0);
+                        trava.lock();
+                    }
+                }
             }
             ArquivoAdiado& a = adiados[i];
             const QString caminho = exec.caminho(def);

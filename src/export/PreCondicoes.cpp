@@ -42,8 +42,13 @@ std::optional<Mensagem> recusaMes(const FormularioGeracao& f)
 }
 
 std::optional<Mensagem> verificaPreCondicoes(db::Sessao& sessao, const QString& mexer, const FormularioGeracao& f,
-                                             ContextoGeracao& ctx)
+                                             ContextoGeracao& ctx, QString* campo)
 {
+    auto doCampo = [campo](const char* nome, Mensagem m) {
+        if (campo)
+            *campo = QString::fromLatin1(nome);
+        return m;
+    };
     if (leParametro(QStringLiteral("CAM_DEP_EXTRA")).trimmed().isEmpty())
         return recusa(semTransferencia(QStringLiteral("Despesa"), QStringLiteral("Despesa")), Icone::Aviso);
     if (leParametro(QStringLiteral("CAM_REC_EXTRA")).trimmed().isEmpty())
@@ -78,19 +83,20 @@ std::optional<Mensagem> verificaPreCondicoes(db::Sessao& sessao, const QString& 
     }
 
     if (f.edNome.isEmpty())
-        return recusa(QStringLiteral("O Nome do Secretário Responsável não Pode Ficar Vázio!"));
+        return doCampo("edNome", recusa(QStringLiteral("O Nome do Secretário Responsável não Pode Ficar Vázio!")));
     if (f.edCPF.isEmpty())
-        return recusa(QStringLiteral("O CPF do Secretário Responsável não Pode Ficar Vázio!"));
+        return doCampo("edCPF", recusa(QStringLiteral("O CPF do Secretário Responsável não Pode Ficar Vázio!")));
     if (f.cbAto.isEmpty())
-        return recusa(QStringLiteral("Tipo de Ato  Juridico que nomeia o Secretario,\rNão Pode Ficar Vázio!"));
+        return doCampo("cbAto",
+                       recusa(QStringLiteral("Tipo de Ato  Juridico que nomeia o Secretario,\rNão Pode Ficar Vázio!")));
     if (f.edEmpresa.isEmpty())
-        return recusa(QStringLiteral("Entidade Contábil,\rNão Pode Ficar Vázio!"));
+        return doCampo("edEmpresa", recusa(QStringLiteral("Entidade Contábil,\rNão Pode Ficar Vázio!")));
     // The entity code reaches the statements: only a whole number is accepted.
     bool empresaOk = false;
     ctx.empresa = f.edEmpresa.trimmed().toInt(&empresaOk);
     if (!empresaOk || ctx.empresa < 0)
-        return recusa(QStringLiteral("O Código da Entidade Contábil (") + f.edEmpresa
-                      + QStringLiteral(") não é Válido!\rInforme um número inteiro."));
+        return doCampo("edEmpresa", recusa(QStringLiteral("O Código da Entidade Contábil (") + f.edEmpresa
+                                           + QStringLiteral(") não é Válido!\rInforme um número inteiro.")));
 
     {
         db::Consulta q = sessao.prepara(QStringLiteral(

@@ -17,8 +17,11 @@ std::optional<Mensagem> recusaMes(const FormularioGeracao& formulario);
 
 // The rest: the transfer parameters, the exercise year, payments shared among commitments,
 // the secretary, the act, the entity, the budget units' relationship. Fills the period, the
-// entity and the options of `ctx` on the way.
+// entity and the options of `ctx` on the way. On a refusal about one of the form's values,
+// `campo` (when given) names it as FormularioGeracao does ("edNome", "edCPF", "cbAto",
+// "edEmpresa"), for the window to put the focus there.
 std::optional<Mensagem> verificaPreCondicoes(db::Sessao& sessao, const QString& mexer,
-                                             const FormularioGeracao& formulario, ContextoGeracao& ctx);
+                                             const FormularioGeracao& formulario, ContextoGeracao& ctx,
+                                             QString* campo = nullptr);
 
 }  // namespace virer::exporta

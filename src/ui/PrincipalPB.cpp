@@ -8,8 +8,10 @@
 #include "ui/CaminhoNotas.h"
 #include "ui/JanelasRelacoes.h"
 #include "ui/Programas.h"
+#include "ui/geracao/UGeraArquivoTXT.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
@@ -185,6 +187,14 @@ TFrmPrincipalPB2011::TFrmPrincipalPB2011(const QStringList& argumentos, const Co
     registraJanela(QString::fromLatin1(janelas::TfrmCaminhoNotas),
                    [](QWidget* dono) { return new TfrmCaminhoNotas(dono); });
     registraJanelasRelacoes(*this, [this] { return dm_; });
+    registraFilha(QString::fromLatin1(janelas::TfrmGeraArquivoTXT), [this]() -> QWidget* {
+        if (!dm_)
+            return nullptr;
+        auto* janela = new TfrmGeraArquivoTXT(*dm_);
+        janela->defineAbridorJanelas([this](const QString& classe) { return modais_.contains(classe); },
+                                     [this](const QString& classe) { abreModal(classe); });
+        return janela;
+    });
 
     defineTitulo();
     paineis_[2]->setText(QStringLiteral("Versão : ") + GetBuildInfo());
@@ -476,8 +486,9 @@ void TFrmPrincipalPB2011::abreFilha(const QString& classe)
     if (f == filhas_.constEnd())
         return;
     // The one open child window closes before the new one is built.
-    if (QMdiSubWindow* ativa = area_->activeSubWindow(); ativa && ativa->isVisible())
-        ativa->close();
+    // A child that is still working refuses to close; it stays the one open.
+    if (QMdiSubWindow* ativa = area_->activeSubWindow(); ativa && ativa->isVisible() && !ativa->close())
+        return;
     if (QWidget* janela = (*f)())
         abreJanelaFilha(janela);
 }
@@ -517,6 +528,21 @@ void TFrmPrincipalPB2011::btnSairClick()
         }
     }
     close();
+}
+
+void TFrmPrincipalPB2011::closeEvent(QCloseEvent* e)
+{
+    // A child window in the middle of a run refuses until its file is done; the program
+    // ends when that window has closed.
+    for (QMdiSubWindow* s : area_->subWindowList()) {
+        if (!s->close()) {
+            connect(s, &QObject::destroyed, this, &QWidget::close,
+                    Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+            e->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(e);
 }
 
 void TFrmPrincipalPB2011::showEvent(QShowEvent* e)

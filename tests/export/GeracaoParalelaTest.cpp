@@ -8,6 +8,10 @@
 #include "support/BaseTeste.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <atomic>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -225,6 +229,44 @@ TEST_F(GeracaoParalelaTest, AbandonoEFalhaTerminamComoNoSequencial)
     ASSERT_EQ(falhaSequencial.fim, FimGeracao::Falha);
     EXPECT_FALSE(falhaSequencial.pasta.contains("201001032011Seis.txt"));
     EXPECT_EQ(executa(2), falhaSequencial);
+}
+
+// The file the window waits for is written on another attachment: its bar still moves (the
+// rows read so far reach the front end from the run's thread) before the file is done.
+TEST_F(GeracaoParalelaTest, BarraDoArquivoAndaEnquantoOutraConexaoEscreve)
+{
+    struct Barra : ObservadorGeracao {
+        std::atomic<qint64> lidas{0};
+        void progressoArquivo(qint64 posicao, qint64 maximo) override
+        {
+            if (maximo == 0 && posicao > 0)
+                lidas = posicao;
+        }
+    } barra;
+    tabela = {arquivo(1, "Um.txt",
+                      [&barra](Arquivo& a) {
+                          db::Consulta q = a.prepara(QStringLiteral(
+                              "WITH RECURSIVE N AS (SELECT 1 AS I FROM RDB$DATABASE UNION ALL "
+                              "SELECT I + 1 FROM N WHERE I < 1000) SELECT I FROM N"));
+                          q.abre();
+                          while (a.proxima(q)) {
+                              const qint64 i = q.campo(0).inteiro();
+                              // Halfway, the file waits until the front end has heard of it.
+                              QElapsedTimer relogio;
+                              relogio.start();
+                              while (i == 600 && barra.lidas == 0 && relogio.elapsed() < 10000)
+                                  QThread::msleep(5);
+                              a.escreve({QString::number(i), QStringLiteral("X")});
+                          }
+                      }),
+              arquivo(2, "Dois.txt", nenhuma())};
+    form.edCaminho = saidas.path() + QLatin1Char('/');
+    Geracao g(*sessao, QStringLiteral("2011"), inst->pasta(), barra);
+    g.defineTabela(tabela);
+    g.defineAnexos(2);
+    CanalTemporario canal([](const Mensagem&) { return Resposta::Ok; });
+    EXPECT_EQ(g.executa(form).fim, FimGeracao::Sucesso);
+    EXPECT_EQ(barra.lidas.load(), 512);
 }
 
 }  // namespace

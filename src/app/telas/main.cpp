@@ -16,6 +16,13 @@
 #include "ui/USagreEntidade.h"
 #include "ui/USagresUnidade.h"
 #include "ui/PrincipalPB.h"
+#include "ui/geracao/UGeraArquivoTXT.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QApplication>
 #include <QDir>
@@ -82,6 +89,38 @@ int main(int argc, char* argv[])
         falhas += principal.liberado() && grava(principal, pasta, QStringLiteral("TFrmPrincipalPB2011")) ? 0 : 1;
     }
     principalModulo.reset();
+
+    {
+        // The generation window after a run of March on the demo: the status list full, the
+        // error grid open. The files go to a folder of their own.
+        virer::Tdm dm;
+        QTemporaryDir pastaArquivos;
+        virer::ui::TfrmGeraArquivoTXT geracao(dm);
+        geracao.resize(1280, 800);
+        geracao.show();
+        QApplication::processEvents();
+        geracao.findChild<QComboBox*>(QStringLiteral("cboMesSAGRES"))->setCurrentIndex(2);
+        geracao.findChild<QLineEdit*>(QStringLiteral("edCaminho"))->setText(pastaArquivos.path() + QLatin1Char('/'));
+        auto* empresa = geracao.findChild<QLineEdit*>(QStringLiteral("edEmpresa"));
+        if (empresa->text().isEmpty())
+            empresa->setText(QStringLiteral("1"));
+        // What the clerk would type on a fresh demo.
+        for (auto [nome, valor] : {std::pair{"edNome", "MARIA DAS GRAÇAS"}, std::pair{"edCPF", "123.456.789-09"},
+                                   std::pair{"edUnidade", "201001"}}) {
+            auto* campo = geracao.findChild<QLineEdit*>(QString::fromLatin1(nome));
+            if (campo->text().trimmed().isEmpty())
+                campo->setText(QString::fromUtf8(valor));
+        }
+        auto* ato = geracao.findChild<QComboBox*>(QStringLiteral("cbAto"));
+        if (ato->currentText().isEmpty())
+            ato->setEditText(QStringLiteral("2 - Decreto"));
+        QEventLoop espera;
+        QObject::connect(&geracao, &virer::ui::TfrmGeraArquivoTXT::execucaoTerminada, &espera, &QEventLoop::quit);
+        geracao.btnGeraArqClick();
+        if (geracao.emExecucao())
+            espera.exec();
+        falhas += grava(geracao, pasta, QStringLiteral("TfrmGeraArquivoTXT")) ? 0 : 1;
+    }
 
     virer::ui::TfrmCaminhoNotas notas;
     falhas += grava(notas, pasta, QStringLiteral("TfrmCaminhoNotas")) ? 0 : 1;

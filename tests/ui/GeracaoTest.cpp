@@ -1,0 +1,512 @@
+// The generation window on a real installation: the month and its defaults, every
+// precondition's box and focus, a whole run against the engine's own rows and the golden
+// files, the error grid's share, the stop and the close at a file boundary while a file is
+// still being written, the text editor on a status row, the entity search and the error
+// report's preview.
+
+#include "core/Configuracao.h"
+#include "core/Mensagens.h"
+#include "core/Tdm.h"
+#include "export/Geracao.h"
+#include "support/BaseTeste.h"
+#include "support/ExecucaoTeste.h"
+#include "core/ModuloLiberado.h"
+#include "ui/LocalizaEmpresa.h"
+#include "ui/PrincipalPB.h"
+#include "ui/geracao/UGeraArquivoTXT.h"
+#include "ui/reports/PreviaRelatorio.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace virer;
+using namespace virer::ui;
+using namespace virer::exporta;
+
+namespace {
+
+QString leDadosCompletos()
+{
+    QFile f(teste::caminhoFonte(QStringLiteral("tests/export/golden/completa/dados.sql")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QByteArray conteudo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+// A file of the test table whose code waits for the test: the run is caught in the middle of
+// the file, with the window's event loop free.
+struct Porteira {
+    std::atomic<bool> dentro{false};
+    std::atomic<bool> solta{false};
+};
+
+std::vector<DefinicaoArquivo> tabelaTeste(Porteira* porteira, bool comErro = false)
+{
+    const Layout layout(10, {{"CODIGO", 4, Formato::Codigo}, {"NOME", 6, Formato::Limpo}});
+    DefinicaoArquivo a;
+    a.numero = 1;
+    a.nome = QStringLiteral("Primeiro.txt");
+    a.rotulo = QStringLiteral("1. PRIMEIRO");
+    a.layout = layout;
+    a.gerar = [porteira, comErro](Arquivo& arq) {
+        if (porteira) {
+            porteira->dentro = true;
+            while (!porteira->solta)
+                QThread::msleep(5);
+        }
+        for (int i = 1; i <= 3; ++i)
+            arq.escreve({QString::number(i), QStringLiteral("LINHA")});
+        if (comErro)
+            arq.erro(QStringLiteral("UNIDADE ORCAMENTARIA"), QStringLiteral("02.001"), QStringLiteral("SEM CODIGO"),
+                     QStringLiteral("INFORME O CODIGO"));
+    };
+    DefinicaoArquivo b;
+    b.numero = 2;
+    b.nome = QStringLiteral("Segundo.txt");
+    b.rotulo = QStringLiteral("2. SEGUNDO");
+    b.layout = layout;
+    b.gerar = [](Arquivo& arq) { arq.escreve({QStringLiteral("9"), QStringLiteral("FIM")}); };
+    return {a, b};
+}
+
+class JanelaGeracao : public ::testing::Test {
+public:  // the case tables reach into the fixture
+    void SetUp() override
+    {
+        inst = std::make_unique<teste::InstalacaoTeste>(2011, leDadosCompletos());
+        definePastaInstalacao(inst->pasta());
+        gravaParametro(QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("4121"));
+        gravaParametro(QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("2121"));
+        gravaParametro(QStringLiteral("CPF"), QStringLiteral("123.456.789-01"));
+        gravaParametro(QStringLiteral("TIPO"), QStringLiteral("2 - Decreto"));
+        gravaParametro(QStringLiteral("UNIDADE"), QStringLiteral("201001"));
+        gravaParametro(QStringLiteral("CAMINHO"), saida.path() + QLatin1Char('/'));
+        dm = std::make_unique<Tdm>([this] { return ConfigZorv::le(inst->zorvIni()); });
+        janela = new TfrmGeraArquivoTXT(*dm);
+        janela->resize(1200, 800);
+        janela->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(janela));
+    }
+    void TearDown() override
+    {
+        delete janela.data();
+        dm.reset();
+        definePastaInstalacao({});
+    }
+
+    template <typename T>
+    T* filho(const char* nome) const
+    {
+        T* w = janela->findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_NE(w, nullptr) << nome;
+        return w;
+    }
+
+    void escolheMes(int mes) { filho<QComboBox>("cboMesSAGRES")->setCurrentIndex(mes - 1); }
+    void defineEntidade(const QString& empresa) { filho<QLineEdit>("edEmpresa")->setText(empresa); }
+
+    // Presses "Gerar Arquivos" and waits for the end when a run started.
+    void gera()
+    {
+        QSignalSpy fim(janela.data(), &TfrmGeraArquivoTXT::execucaoTerminada);
+        QTest::mouseClick(filho<QPushButton>("btnGeraArq"), Qt::LeftButton);
+        if (janela->emExecucao()) {
+            ASSERT_TRUE(fim.wait(120000));
+        }
+    }
+
+    QTreeWidget* lista() const { return filho<QTreeWidget>("lstStatus"); }
+
+    std::unique_ptr<teste::InstalacaoTeste> inst;
+    QTemporaryDir saida;
+    std::unique_ptr<Tdm> dm;
+    QPointer<TfrmGeraArquivoTXT> janela;
+    std::vector<Mensagem> vistas;
+    CanalTemporario canal{[this](const Mensagem& m) {
+        vistas.push_back(m);
+        return Resposta::Ok;
+    }};
+};
+
+}  // namespace
+
+// Shown: the year from the installation record in the band, the parameter file's values;
+// each month sets the period literals and January's options (the clerk may change them).
+TEST_F(JanelaGeracao, AoMostrarEAEscolhaDoMes)
+{
+    EXPECT_EQ(janela->mexer(), "2011");
+    EXPECT_EQ(filho<QLabel>("lblTitulo")->text(), "S A G R E S  -  2011");
+    EXPECT_EQ(filho<QLineEdit>("edCPF")->text(), "123.456.789-01");
+    EXPECT_EQ(filho<QComboBox>("cbAto")->currentText(), "2 - Decreto");
+    EXPECT_EQ(filho<QLineEdit>("edUnidade")->text(), "201001");
+    EXPECT_EQ(filho<QComboBox>("cboMesSAGRES")->placeholderText(), " <Escolha o Mês>");
+    EXPECT_EQ(filho<QComboBox>("cboMesSAGRES")->currentIndex(), -1);
+    EXPECT_TRUE(filho<QCheckBox>("chConsolidado")->isChecked());
+    EXPECT_FALSE(filho<QCheckBox>("chValidar")->isVisible());
+    EXPECT_FALSE(filho<QPushButton>("btnVisualizar")->isVisible());
+    EXPECT_EQ(janela->percentualSuperior(), 100);
+
+    struct Caso {
+        int mes;
+        const char* ini;
+        const char* fim;
+        bool iniciais;
+        bool elenco;
+    };
+    for (const Caso& c : {Caso{2, "'01.02.2011'", "'28.02.2011'", true, false},
+                          Caso{1, "'01.01.2011'", "'31.01.2011'", false, true},
+                          Caso{12, "'01.12.2011'", "'31.12.2011'", true, false}}) {
+        escolheMes(c.mes);
+        EXPECT_EQ(janela->sDtIni(), c.ini) << c.mes;
+        EXPECT_EQ(janela->sDtFim(), c.fim) << c.mes;
+        EXPECT_EQ(filho<QCheckBox>("chINICIAL")->isChecked(), c.iniciais) << c.mes;
+        EXPECT_EQ(filho<QCheckBox>("chElenco")->isChecked(), c.elenco) << c.mes;
+    }
+}
+
+// Each refusal: its box, no file written and the focus on the control to fix.
+TEST_F(JanelaGeracao, PreCondicoesComMensagemEFoco)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(JanelaGeracao&)> prepara;
+        QString mensagem;
+        const char* foco;
+    };
+    const std::vector<Caso> casos = {
+        {"mes", [](JanelaGeracao&) {}, "Escolha o Mês de Referência !", "cboMesSAGRES"},
+        {"nome", [](JanelaGeracao& t) { t.filho<QLineEdit>("edNome")->clear(); },
+         "O Nome do Secretário Responsável não Pode Ficar Vázio!", "edNome"},
+        {"cpf", [](JanelaGeracao& t) { t.filho<QLineEdit>("edCPF")->clear(); },
+         "O CPF do Secretário Responsável não Pode Ficar Vázio!", "edCPF"},
+        {"cpf invalido", [](JanelaGeracao& t) { t.filho<QLineEdit>("edCPF")->setText("123.456-7x"); },
+         "O CPF do Secretário Responsável (\"123.456-7x\") não é Válido!\rInforme os 11 dígitos do CPF, com ou sem "
+         "pontos e traço.",
+         "edCPF"},
+        {"ato", [](JanelaGeracao& t) { t.filho<QComboBox>("cbAto")->setEditText(QString()); },
+         "Tipo de Ato  Juridico que nomeia o Secretario,\rNão Pode Ficar Vázio!", "cbAto"},
+        {"entidade", [](JanelaGeracao& t) { t.defineEntidade(QString()); },
+         "Entidade Contábil,\rNão Pode Ficar Vázio!", "edEmpresa"},
+        {"entidade nao numerica", [](JanelaGeracao& t) { t.defineEntidade("1 OR 1=1"); },
+         "O Código da Entidade Contábil (1 OR 1=1) não é Válido!\rInforme um número inteiro.", "edEmpresa"},
+        {"unidade", [](JanelaGeracao& t) { t.filho<QLineEdit>("edUnidade")->setText("2010"); },
+         "O Código da Unidade Gestora (\"2010\") não é Válido!\rInforme o código do SAGRES, 6 dígitos (por exemplo "
+         "201001).",
+         "edUnidade"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        filho<QComboBox>("cboMesSAGRES")->setCurrentIndex(-1);
+        filho<QLineEdit>("edNome")->setText("JOSE DA SILVA");
+        filho<QLineEdit>("edCPF")->setText("123.456.789-01");
+        filho<QComboBox>("cbAto")->setEditText("2 - Decreto");
+        filho<QLineEdit>("edUnidade")->setText("201001");
+        defineEntidade("1");
+        if (std::string(c.nome) != "mes")
+            escolheMes(3);
+        c.prepara(*this);
+        filho<QWidget>("btnAbrir")->setFocus();
+        vistas.clear();
+        gera();
+        ASSERT_EQ(vistas.size(), 1u);
+        EXPECT_EQ(vistas[0].texto, c.mensagem);
+        EXPECT_EQ(vistas[0].titulo, "Atenção");
+        EXPECT_EQ(vistas[0].icone, Icone::Informacao);
+        EXPECT_EQ(janela->focusWidget(), filho<QWidget>(c.foco));
+        EXPECT_EQ(lista()->topLevelItemCount(), 0);
+        EXPECT_TRUE(QDir(saida.path()).isEmpty());
+        EXPECT_TRUE(filho<QPushButton>("btnGeraArq")->isEnabled());
+    }
+}
+
+// March from the window: the same 44 files, byte for byte, as the engine run from the
+// command line's side; the same status rows; the end box; the error grid and the printout.
+TEST_F(JanelaGeracao, ExecucaoCompletaIgualAoMotor)
+{
+    QTemporaryDir pastaMotor;
+    const teste::ExecucaoTeste motor = teste::executaGeracao(
+        *inst, {.mes = QStringLiteral("03"),
+                .pasta = pastaMotor.path() + QLatin1Char('/'),
+                .consolidado = true,
+                .nome = QStringLiteral("José da Silva"),
+                .cpf = QStringLiteral("123.456.789-01"),
+                .ajuste = [](FormularioGeracao& f) {
+                    f.chINICIAL = false;
+                    f.chElenco = true;
+                }});
+    ASSERT_EQ(motor.resultado.status.size(), 44u);
+    definePastaInstalacao(inst->pasta());
+
+    escolheMes(3);
+    filho<QCheckBox>("chINICIAL")->setChecked(false);
+    filho<QCheckBox>("chElenco")->setChecked(true);
+    filho<QLineEdit>("edNome")->setText("José da Silva");
+    defineEntidade("1");
+    vistas.clear();
+    gera();
+
+    ASSERT_EQ(lista()->topLevelItemCount(), 44);
+    for (int i = 0; i < 44; ++i) {
+        const LinhaStatus& m = motor.resultado.status[size_t(i)];
+        QTreeWidgetItem* item = lista()->topLevelItem(i);
+        SCOPED_TRACE(m.arquivo.toStdString());
+        EXPECT_EQ(item->text(0), m.arquivo);
+        EXPECT_EQ(item->data(0, Qt::UserRole).toInt(), m.icone);
+        EXPECT_EQ(item->text(1), m.linhas >= 0 ? QString::number(m.linhas) : QString());
+        EXPECT_EQ(item->text(2), m.data);
+        EXPECT_EQ(item->text(3), m.tamanho);
+        EXPECT_EQ(item->text(4), m.linhas >= 0 ? saida.path() + QLatin1Char('/') + m.arquivo : QString());
+        EXPECT_EQ(conteudo(saida.path() + QLatin1Char('/') + m.arquivo), conteudo(motor.pasta + m.arquivo));
+    }
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(vistas[0].texto, motor.mensagens.at(0).texto);
+    EXPECT_EQ(vistas[0].icone, motor.mensagens.at(0).icone);
+    EXPECT_EQ(filho<QProgressBar>("GTodos")->value(), 0);
+    EXPECT_TRUE(filho<QLabel>("lblStatus")->text().isEmpty());
+    EXPECT_TRUE(filho<QPushButton>("btnGeraArq")->isEnabled());
+    ASSERT_TRUE(janela->conferencia().has_value());
+    EXPECT_TRUE(filho<QLabel>("lblConferencia")->isVisible());
+
+    // The fixture logs errors: the grid holds the engine's log and the printout opens.
+    ASSERT_EQ(motor.resultado.fim, FimGeracao::ComErros);
+    auto* grade = filho<QTableView>("gradeErros");
+    ASSERT_EQ(grade->model()->rowCount(), int(motor.erros.size()));
+    EXPECT_EQ(grade->model()->index(0, 2).data().toString(), motor.erros.front().tipo);
+    EXPECT_EQ(grade->model()->headerData(3, Qt::Horizontal).toString(), "CHAVE");
+    EXPECT_EQ(janela->percentualSuperior(), 70);
+    auto* visualizar = filho<QPushButton>("btnVisualizar");
+    ASSERT_TRUE(visualizar->isVisible());
+    QTest::mouseClick(visualizar, Qt::LeftButton);
+    QPointer<relatorios::PreviaRelatorio> previa;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "previaErros")
+            previa = qobject_cast<relatorios::PreviaRelatorio*>(w);
+    ASSERT_TRUE(previa);
+    EXPECT_GT(previa->modelo().quantasPaginas(), 0);
+    previa->close();
+}
+
+// The upper share once an error is logged: PNLERRO when it is a number other than 99.
+TEST_F(JanelaGeracao, PainelDeErrosAbreNaFatiaDoParametro)
+{
+    struct Caso {
+        const char* pnlerro;  // nullptr: key missing
+        int esperado;
+    };
+    for (const Caso& c : {Caso{"40", 40}, Caso{"99", 70}, Caso{nullptr, 70}}) {
+        SCOPED_TRACE(c.pnlerro ? c.pnlerro : "ausente");
+        gravaParametro(QStringLiteral("PNLERRO"), c.pnlerro ? QString::fromLatin1(c.pnlerro) : QString(),
+                       QStringLiteral("VIRER"));
+        janela->defineTabela(tabelaTeste(nullptr, true));
+        escolheMes(3);
+        defineEntidade("1");
+        gera();
+        EXPECT_EQ(janela->percentualSuperior(), c.esperado);
+        EXPECT_TRUE(filho<QPushButton>("btnVisualizar")->isVisible());
+    }
+}
+
+// "Cancelar" while file 1 is still being written: the window answers at once, file 1 is
+// completed with its row, nothing of file 2 is left (also when file 2 was written ahead on
+// the second attachment).
+TEST_F(JanelaGeracao, CancelarNoMeioDeUmArquivo)
+{
+    for (int anexos : {1, 2}) {
+        SCOPED_TRACE(anexos);
+        Porteira porteira;
+        janela->defineTabela(tabelaTeste(&porteira));
+        janela->defineAnexos(anexos);
+        escolheMes(3);
+        defineEntidade("1");
+        vistas.clear();
+        QSignalSpy fim(janela.data(), &TfrmGeraArquivoTXT::execucaoTerminada);
+        QTest::mouseClick(filho<QPushButton>("btnGeraArq"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(porteira.dentro.load() && lista()->topLevelItemCount() == 1, 30000);
+        EXPECT_FALSE(filho<QPushButton>("btnGeraArq")->isEnabled());
+        EXPECT_EQ(filho<QLabel>("lblStatus")->text(), "1. PRIMEIRO");
+        QTest::mouseClick(filho<QPushButton>("BitParar"), Qt::LeftButton);
+        porteira.solta = true;
+        ASSERT_TRUE(fim.wait(30000));
+
+        ASSERT_EQ(lista()->topLevelItemCount(), 1);
+        EXPECT_EQ(lista()->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 1);
+        EXPECT_EQ(lista()->topLevelItem(0)->text(1), "3");
+        const QString prefixo = saida.path() + QStringLiteral("/201001032011");
+        EXPECT_EQ(conteudo(prefixo + "Primeiro.txt"), "0001LINHA \r\n0002LINHA \r\n0003LINHA \r\n");
+        EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"201001032011Primeiro.txt"});
+        ASSERT_EQ(vistas.size(), 1u);
+        EXPECT_EQ(vistas[0].texto, "Operação Cancelada!!");
+        QFile::remove(prefixo + "Primeiro.txt");
+    }
+}
+
+// Closing during a run: the window stays until file 1 is done, then closes; no box about
+// the stop it asked for, nothing half-written.
+TEST_F(JanelaGeracao, FecharDuranteAExecucao)
+{
+    Porteira porteira;
+    janela->defineTabela(tabelaTeste(&porteira));
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    escolheMes(3);
+    defineEntidade("1");
+    vistas.clear();
+    QTest::mouseClick(filho<QPushButton>("btnGeraArq"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(porteira.dentro.load(), 30000);
+    EXPECT_FALSE(janela->close());
+    EXPECT_TRUE(janela->isVisible());
+    porteira.solta = true;
+    QTRY_VERIFY_WITH_TIMEOUT(janela.isNull(), 30000);
+    EXPECT_TRUE(vistas.empty());
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"201001032011Primeiro.txt"});
+    EXPECT_EQ(conteudo(saida.path() + "/201001032011Primeiro.txt").size(), 3 * 12);
+    EXPECT_TRUE(QFile::exists(inst->pasta() + "/LOG_ERROS.XML"));
+}
+
+// Double click on a generated file's row starts the configured editor with the file as its
+// own argument (no shell); a row without cells does nothing.
+TEST_F(JanelaGeracao, DuploCliqueAbreOEditor)
+{
+    QTemporaryDir pastaEditor;
+    const QString registro = pastaEditor.filePath("argumentos.txt");
+    const QString editor = pastaEditor.filePath("editor de texto.sh");
+    {
+        QFile f(editor);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n").arg(registro).toUtf8());
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    gravaParametro(QStringLiteral("BLOCO_NOTAS"), editor);
+    auto tabela = tabelaTeste(nullptr);
+    tabela[1].gerar = [](Arquivo& arq) { arq.semInformacao(); };
+    janela->defineTabela(tabela);
+    escolheMes(3);
+    defineEntidade("1");
+    gera();
+    ASSERT_EQ(lista()->topLevelItemCount(), 2);
+
+    emit lista()->itemDoubleClicked(lista()->topLevelItem(1), 0);  // no cells
+    QTest::qWait(300);
+    EXPECT_FALSE(QFile::exists(registro));
+    emit lista()->itemDoubleClicked(lista()->topLevelItem(0), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(registro) && conteudo(registro).size() > 0, 10000);
+    EXPECT_EQ(QString::fromUtf8(conteudo(registro)), saida.path() + "/201001032011Primeiro.txt\n");
+}
+
+// The entity search lists by name; OK fills the entity, its name and its court code; an
+// entity without a court code leaves the unit alone and warns.
+TEST_F(JanelaGeracao, PesquisaDeEmpresas)
+{
+    dm->Conexao().executa(QStringLiteral("UPDATE TABEMPRESA SET CODAUDESP = NULL"));
+    dm->Conexao().executa(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (7, 'AAA FUNDO', 301002)"));
+    dm->Conexao().commit();
+    {
+        TFrmPesquisaEmpresa p(*dm);
+        p.show();
+        ASSERT_GE(p.modelo().rowCount(), 2);
+        EXPECT_EQ(p.windowTitle(), "Pesquisa de Empresas");
+        EXPECT_EQ(p.modelo().headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "SAGRES");
+        for (int i = 1; i < p.modelo().rowCount(); ++i)
+            EXPECT_LE(p.modelo().linha(i - 1).NOME, p.modelo().linha(i).NOME);
+        EXPECT_EQ(p.modelo().linha(0).NOME, "AAA FUNDO");
+        EXPECT_NE(p.modelo().index(0, 0).data(Qt::BackgroundRole), p.modelo().index(1, 0).data(Qt::BackgroundRole));
+    }
+
+    // Picks the row of `empresa` in the search the window opens, then presses Enter.
+    auto escolhe = [this](int empresa) {
+        auto* relogio = new QTimer(janela);
+        relogio->setInterval(20);
+        QObject::connect(relogio, &QTimer::timeout, [relogio, empresa] {
+            auto* p = qobject_cast<TFrmPesquisaEmpresa*>(QApplication::activeModalWidget());
+            if (!p || p->modelo().rowCount() == 0)
+                return;
+            relogio->stop();
+            relogio->deleteLater();
+            for (int i = 0; i < p->modelo().rowCount(); ++i)
+                if (p->modelo().linha(i).EMPRESA == empresa)
+                    p->grade()->setCurrentIndex(p->modelo().index(i, 0));
+            QTest::keyClick(p->grade(), Qt::Key_Return);
+        });
+        relogio->start();
+        QTest::mouseClick(filho<QWidget>("btnEntidade"), Qt::LeftButton);
+    };
+    vistas.clear();
+    filho<QLineEdit>("edUnidade")->setText("201001");
+    escolhe(7);
+    EXPECT_EQ(filho<QLineEdit>("edEmpresa")->text(), "7");
+    EXPECT_EQ(filho<QLabel>("lblNome")->text(), "AAA FUNDO");
+    EXPECT_EQ(filho<QLineEdit>("edUnidade")->text(), "301002");
+    EXPECT_TRUE(vistas.empty());
+    EXPECT_EQ(janela->focusWidget(), filho<QWidget>("edEmpresa"));
+
+    escolhe(1);
+    EXPECT_EQ(filho<QLineEdit>("edEmpresa")->text(), "1");
+    EXPECT_EQ(filho<QLineEdit>("edUnidade")->text(), "301002");
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_TRUE(vistas[0].texto.startsWith("Antes de Gerar os Arquivos Certifique-se que os Relacionamentos da "
+                                           "\"Unidade Gestora\"\rEstão Corretos"));
+    EXPECT_EQ(vistas[0].icone, Icone::Aviso);
+}
+
+// From the main window: "Gerar Arquivos" opens the window at full size; ending the program
+// during a run waits for the file being written, then the program ends.
+TEST_F(JanelaGeracao, PelaJanelaPrincipalEFimDoProgramaDuranteAExecucao)
+{
+    delete janela.data();
+    QTemporaryDir pastaSocket;
+    ConfigLiberacao liberacao = ConfigLiberacao::le(inst->zorvIni());
+    liberacao.pastaSocket = pastaSocket.path();
+    TFrmPrincipalPB2011 principal({"virer", "vitral"}, liberacao);
+    principal.defineDm(dm.get());
+    principal.resize(1280, 800);
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
+    auto* gerar = principal.findChild<QAbstractButton*>("btnGerar");
+    ASSERT_TRUE(gerar && gerar->isEnabled());
+    gerar->click();
+    janela = qobject_cast<TfrmGeraArquivoTXT*>(principal.janelaFilhaAtiva());
+    ASSERT_TRUE(janela);
+    QTRY_VERIFY(janela->isVisible());
+    EXPECT_EQ(janela->mexer(), "2011");
+
+    Porteira porteira;
+    janela->defineTabela(tabelaTeste(&porteira));
+    escolheMes(3);
+    defineEntidade("1");
+    vistas.clear();
+    QTest::mouseClick(filho<QPushButton>("btnGeraArq"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(porteira.dentro.load(), 30000);
+    // A second "Gerar Arquivos" keeps the running window.
+    gerar->click();
+    EXPECT_EQ(principal.janelaFilhaAtiva(), janela.data());
+    EXPECT_FALSE(principal.close());
+    EXPECT_TRUE(principal.isVisible());
+    porteira.solta = true;
+    QTRY_VERIFY_WITH_TIMEOUT(!principal.isVisible(), 30000);
+    EXPECT_TRUE(janela.isNull());
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"201001032011Primeiro.txt"});
+}
