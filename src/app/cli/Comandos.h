@@ -3,8 +3,11 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <vector>
+
 namespace virer::exporta {
 struct ResultadoConferencia;
+struct RegistroErro;
 }
 
 namespace virer::cli {
@@ -21,9 +24,13 @@ enum Saida {
 int comandoGerar(const QStringList& args);
 int comandoConferir(const QStringList& args);
 int comandoDemo(const QStringList& args);
+int comandoErros(const QStringList& args);
 
 // Prints a self-check's table and problems; returns kSucesso or kComErros.
 // `completa`: the table of every file too; otherwise the problems only.
 int imprimeConferencia(const virer::exporta::ResultadoConferencia& r, QTextStream& out, bool completa = true);
+
+// Prints the error table, every text whole: long ones wrap inside their column.
+void imprimeErros(const std::vector<virer::exporta::RegistroErro>& registros, QTextStream& out);
 
 }  // namespace virer::cli

@@ -26,11 +26,16 @@ const char* const kAjuda =
     "        gera os 44 arquivos do mês na pasta de saída e confere o resultado\n"
     "  conferir --saida DIR --unidade CODIGO --mes MM [--ano AAAA]\n"
     "        confere os 44 arquivos de um mês já gerados (larguras, números, datas, valores)\n"
+    "  erros\n"
+    "        lista os erros da última geração (LOG_ERROS.XML), os textos inteiros\n"
     "  demo DIR [--ano AAAA] [--escala N] [--vazio]\n"
     "        cria em DIR uma instalação de demonstração com um município fictício\n"
     "\n"
+    "virer-cli <comando> --help explica as opções de cada comando.\n"
+    "\n"
     "Saída: 0 sucesso ou nada a exportar, 1 arquivos gerados com erros,\n"
-    "       2 geração recusada ou abandonada, 3 falha (base de dados, arquivos).\n";
+    "       2 geração recusada ou abandonada, 3 falha (base de dados, arquivos).\n"
+    "Recusas e falhas saem em stderr; os resultados em stdout.\n";
 
 }  // namespace
 
@@ -47,22 +52,30 @@ int main(int argc, char* argv[])
         }
     }
     QTextStream out(stdout);
-    if (args.size() < 2 || args.contains(QStringLiteral("--help"))) {
-        out << QString::fromUtf8(kAjuda);
-        return args.size() < 2 ? 2 : 0;
-    }
-    if (args.contains(QStringLiteral("--version"))) {
-        out << "virer-cli " << virer::GetBuildInfo() << '\n';
-        return 0;
+    if (args.size() < 2) {
+        QTextStream(stderr) << QString::fromUtf8(kAjuda);
+        return 2;
     }
     const QString comando = args.at(1);
     const QStringList resto = args.mid(2);
+    if (comando == QLatin1String("--help")) {
+        out << QString::fromUtf8(kAjuda);
+        return 0;
+    }
+    if (comando == QLatin1String("--version")) {
+        out << "virer-cli " << virer::GetBuildInfo() << '\n';
+        return 0;
+    }
+    // Each command answers its own --help.
     if (comando == QLatin1String("gerar"))
         return virer::cli::comandoGerar(resto);
     if (comando == QLatin1String("conferir"))
         return virer::cli::comandoConferir(resto);
     if (comando == QLatin1String("demo"))
         return virer::cli::comandoDemo(resto);
-    QTextStream(stderr) << QStringLiteral("Comando desconhecido: ") << args.at(1) << '\n';
+    if (comando == QLatin1String("erros"))
+        return virer::cli::comandoErros(resto);
+    QTextStream(stderr) << QStringLiteral("Comando desconhecido: ") << comando
+                        << QStringLiteral(" (virer-cli --help lista os comandos)\n");
     return 2;
 }
