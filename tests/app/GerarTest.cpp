@@ -277,7 +277,7 @@ TEST(Gerar, AbandonoPorRelacionamentoSaiComDoisEGuardaOsArquivosAnteriores)
     const Saida s = inst.gera(QStringLiteral("abandono"));
     EXPECT_EQ(s.codigo, 2) << s.texto.toStdString() << s.erros.toStdString();
     EXPECT_TRUE(s.erros.contains(
-        QStringLiteral("\nATENÇÃO: Existem Registro Sem Relacionamento de Receita Orçamentária \n\n"
+        QStringLiteral("ATENÇÃO: Existem Registro Sem Relacionamento de Receita Orçamentária \n\n"
                        "Caso tenha Efetuado o Relacionamento Anteriormente basta acessar o Menu >>\n")))
         << s.erros.toStdString();
     for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos()) {

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -48,7 +49,7 @@ const char* const kAjudaGerar =
     "Gera os 44 arquivos do SAGRES do mês na pasta de saída, mostra uma linha por arquivo,\n"
     "os erros encontrados nos dados e confere os arquivos gravados. Sem uma opção, vale o que\n"
     "a janela \"Gerar Arquivos\" mostraria: o TCEPBPARAM.INI da instalação e as regras do mês.\n"
-    "As opções valem só para esta geração; o TCEPBPARAM.INI não muda.\n"
+    "As opções valem só para esta geração; o TCEPBPARAM.INI só muda com --gravar.\n"
     "\n"
     "Opções:\n"
     "  --mes MM            mês de referência: 1 a 12 ou 01 a 12 (obrigatório)\n"
@@ -69,6 +70,8 @@ const char* const kAjudaGerar =
     "  --sem-elenco        não envia o elenco de contas; o padrão fora de janeiro\n"
     "  --sem-fornecedor    não gera o arquivo de fornecedores\n"
     "  --validar           exporta apenas registros válidos (estornos e retenções)\n"
+    "  --gravar            grava nome, CPF, ato, pasta de saída e unidade desta geração no\n"
+    "                      TCEPBPARAM.INI, como a janela faz, quando a geração é aceita\n"
     "  --help              mostra esta ajuda\n"
     "\n"
     "Saída: 0 sucesso ou nada a exportar, 1 arquivos gerados com erros nos dados,\n"
@@ -88,6 +91,7 @@ struct Opcoes {
     int elenco = -1;
     bool semFornecedor = false;
     bool validar = false;
+    bool gravar = false;    // keep the form's values in the parameter file, as the window does
 };
 
 bool leOpcoes(const QStringList& args, Opcoes& o, QString& erro)
@@ -137,6 +141,8 @@ bool leOpcoes(const QStringList& args, Opcoes& o, QString& erro)
             o.semFornecedor = true;
         } else if (a == QLatin1String("--validar")) {
             o.validar = true;
+        } else if (a == QLatin1String("--gravar")) {
+            o.gravar = true;
         } else {
             erro = QStringLiteral("Opção desconhecida: %1 (virer-cli gerar --help lista as opções)").arg(a);
             return false;
@@ -219,7 +225,13 @@ public:
     }
 
     // As "Gerar Arquivos": the form's values kept for the next time.
-    void execucaoAceita(const FormularioGeracao& f) override { gravaFormulario(f); }
+    // The command line keeps its options for this run only, unless asked to keep them.
+    void execucaoAceita(const FormularioGeracao& f) override
+    {
+        if (grava)
+            gravaFormulario(f);
+    }
+    bool grava = false;
 };
 
 }  // namespace
@@ -246,14 +258,13 @@ int comandoGerar(const QStringList& args)
     QString mexer;
     QString secn;
     QString primeiraEmpresa;
-    std::vector<Entidade> entidades;
     try {
         dm.Conexao();
         const RegistroCliente cliente = dm.qrCliente();
         mexer = cliente.MEXER.trimmed();
         secn = cliente.SECN.trimmed();
         // The window starts consolidated; the entity field still needs a value, the first entity.
-        entidades = dm.CdsEntidade();
+        const std::vector<Entidade> entidades = dm.CdsEntidade();
         if (!entidades.empty())
             primeiraEmpresa = QString::number(entidades.front().EMPRESA);
         dm.ConversoesIniciais();
@@ -296,27 +307,6 @@ int comandoGerar(const QStringList& args)
     f.chFORNECEDOR = o.semFornecedor;
     f.chValidar = o.validar;
 
-    // The unit code names every file: only the court's digits, so no path can come of it.
-    if (!unidadeValida(f.edUnidade))
-        return recusa(mensagemUnidadeInvalida(f.edUnidade));
-    if (!f.edCPF.isEmpty()) {
-        const ConferenciaCpf cpf = confereCpf(f.edCPF);
-        if (cpf.resultado == ConferenciaCpf::Resultado::Invalido)
-            return recusa(mensagemCpfInvalido(f.edCPF));
-        if (cpf.resultado == ConferenciaCpf::Resultado::DigitosVerificadores)
-            imprime(erros(), QStringLiteral("Atenção"), mensagemCpfDigitos(f.edCPF));
-    }
-    bool empresaNumero = false;
-    const int empresa = o.empresa.trimmed().toInt(&empresaNumero);
-    if (!o.empresa.isEmpty() && empresaNumero
-        && std::none_of(entidades.begin(), entidades.end(), [&](const Entidade& e) { return e.EMPRESA == empresa; })) {
-        QStringList lista;
-        for (const Entidade& e : entidades)
-            lista << QStringLiteral("%1 - %2").arg(e.EMPRESA).arg(e.NOME.trimmed());
-        return recusa(QStringLiteral("A Entidade Contábil %1 não está cadastrada!\rEntidades cadastradas: %2")
-                          .arg(o.empresa, lista.isEmpty() ? QStringLiteral("nenhuma") : lista.join(QStringLiteral("; "))));
-    }
-
     // What this run uses, so that a copied installation still pointing at the original's
     // database or folder shows it.
     QTextStream& out = saida();
@@ -325,6 +315,7 @@ int comandoGerar(const QStringList& args)
     out.flush();
 
     ObservadorTerminal observador;
+    observador.grava = o.gravar;
     // Installed after connecting: the embedded engine sets handlers of its own when it starts.
     std::signal(SIGINT, pedeParada);
     std::signal(SIGTERM, pedeParada);
@@ -356,9 +347,26 @@ int comandoGerar(const QStringList& args)
                 << "virer-cli --instalacao " << QDir::toNativeSeparators(pastaInstalacao()) << " erros\n";
             continue;
         }
-        QTextStream& onde = resultado ? out : erros();
-        onde << '\n';
-        imprime(onde, m.titulo, m.texto);
+        if (resultado)
+            out << '\n';
+        imprime(resultado ? out : erros(), m.titulo, m.texto);
+    }
+    for (const Mensagem& m : r.avisos)
+        imprime(erros(), m.titulo, m.texto);
+
+    // A stop (or a failure) leaves the files after it as an earlier run wrote them, if any.
+    if (r.fim == FimGeracao::Cancelada || r.fim == FimGeracao::Falha) {
+        const QString prefixo = f.edUnidade + o.mes + mexer;
+        QStringList faltam;
+        for (const DefinicaoArquivo& d : tabelaArquivos()) {
+            const QString nome = prefixo + d.nome;
+            if (std::none_of(r.status.begin(), r.status.end(), [&](const LinhaStatus& l) { return l.arquivo == nome; }))
+                faltam << nome;
+        }
+        if (!faltam.isEmpty())
+            erros() << "\nArquivos não gerados nesta execução (os que estiverem na pasta são de uma geração anterior):\n  "
+                    << faltam.join(QStringLiteral("\n  ")) << '\n';
+        erros().flush();
     }
 
     // The same self-check as `conferir`, on what this run wrote.
