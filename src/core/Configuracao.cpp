@@ -117,6 +117,12 @@ ConfigZorv ConfigZorv::le(const QString& caminhoArquivo)
     c.caminhoBaseDadosTabdef =
         valorOu(zorv.valor(QStringLiteral("Caminho_Base_Dados_TABDEF")), raizInstalacao(c.caminhoBaseDados));
     c.dll = zorv.valor(QStringLiteral("DLL"));
+    bool tempoOk = false;
+    const int tempo = zorv.valor(QStringLiteral("TempoLimiteConexao")).toInt(&tempoOk);
+    if (tempoOk && tempo >= 1)
+        c.tempoLimiteConexao = tempo;
+    c.arquivo = caminhoArquivo;
+    c.arquivoExiste = QFileInfo(caminhoArquivo).isFile();
 
     // The suite's fixed database account, now a setting with the old values as defaults.
     c.usuario = ambienteOu("VIRER_USUARIO",

@@ -56,6 +56,12 @@ struct ConfigZorv {
     QString diretorioServidor;      // Diretorio_Servidor (as this machine sees it)
     QString caminhoBaseDadosTabdef; // Caminho_Base_Dados_TABDEF; empty → raizInstalacao(caminhoBaseDados)
     QString dll;                    // DLL: database client library
+    // Seconds a connection to a database server may take before it is given up
+    // (TempoLimiteConexao; empty, not a number or below 1 → 15).
+    int tempoLimiteConexao = 15;
+
+    QString arquivo;                // the file read; empty when the values came from elsewhere
+    bool arquivoExiste = false;     // that file was there
 
     // Database account: keys Usuario, Senha, Papel; empty → kUsuarioPadrao, kSenhaPadrao,
     // kPapelPadrao; the environment variables VIRER_USUARIO, VIRER_SENHA, VIRER_PAPEL

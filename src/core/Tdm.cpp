@@ -1,5 +1,9 @@
 #include "core/Tdm.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
 namespace virer {
 
 namespace {
@@ -43,6 +47,7 @@ db::OpcoesConexao opcoesDaBase(const ConfigZorv& config, const QString& codigoPa
     o.senha = config.senha;
     o.papel = config.papel;
     o.bibliotecaCliente = config.dll;
+    o.tempoLimiteSegundos = config.tempoLimiteConexao;
     return o;
 }
 
@@ -53,16 +58,50 @@ bool TestaConexao(const QString& nomeArquivo, const QString& codigoPasta)
 
 bool TestaConexao(const QString& nomeArquivo, const QString& codigoPasta, const ConfigZorv& config)
 {
+    return !SondaBase(nomeArquivo, codigoPasta, config).has_value();
+}
+
+std::optional<FalhaConexao> SondaBase(const QString& nomeArquivo, const QString& codigoPasta, const ConfigZorv& config)
+{
+    if (auto falha = confereInstalacao(config))
+        return falha;
     // The client-side folder code names the server-side twin: "D" → "B", "DA" → "BA".
     QString codigo = codigoPasta;
     const qsizetype d = codigo.indexOf(QLatin1Char('D'));
     if (d >= 0)
         codigo[d] = QLatin1Char('B');
+    db::OpcoesConexao opcoes;
     try {
-        db::Sessao sonda(opcoesDaBase(config, codigo, nomeArquivo));
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        opcoes = opcoesDaBase(config, codigo, nomeArquivo);
+    } catch (const ErroConfiguracao& e) {
+        return FalhaConexao{config.arquivo, e.texto()};
+    }
+    const QString alvo = opcoes.servidor.isEmpty() ? opcoes.caminho : opcoes.servidor + QLatin1Char(':') + opcoes.caminho;
+    if (opcoes.servidor.isEmpty()) {
+        const QFileInfo arquivo(opcoes.caminho);
+        if (!arquivo.exists())
+            return FalhaConexao{alvo, arquivo.dir().exists() ? QStringLiteral("arquivo não encontrado")
+                                                              : QStringLiteral("pasta inexistente")};
+    } else {
+        // A host that drops the packets would hold the engine for minutes.
+        const QString causa = confereServidor(opcoes.servidor, opcoes.tempoLimiteSegundos);
+        if (!causa.isEmpty())
+            return FalhaConexao{alvo, causa};
+    }
+    QElapsedTimer relogio;
+    relogio.start();
+    try {
+        db::Sessao sonda(opcoes);
+        return std::nullopt;
+    } catch (const db::ErroBanco& e) {
+        // A server that takes the connection but never answers is reported as a rejection
+        // once the engine's wait ends.
+        if (!opcoes.servidor.isEmpty() && relogio.elapsed() >= opcoes.tempoLimiteSegundos * 1000 - 250)
+            return FalhaConexao{alvo, QStringLiteral("o servidor não respondeu em %1 s (tempo esgotado)")
+                                          .arg(opcoes.tempoLimiteSegundos)};
+        return FalhaConexao{alvo, causaDaFalha(e, opcoes.tempoLimiteSegundos)};
+    } catch (const std::exception& e) {
+        return FalhaConexao{alvo, QString::fromLocal8Bit(e.what())};
     }
 }
 
@@ -180,9 +219,10 @@ db::OpcoesConexao Tdm::ConexaoBeforeConnect()
 {
     const ConfigZorv config = fonte_();
     const QString arquivo = nomeDaBase(config);
-    if (!TestaConexao(arquivo, QStringLiteral("D"), config)) {
+    if (const std::optional<FalhaConexao> falha = SondaBase(arquivo, QStringLiteral("D"), config)) {
         Mensagem m;
-        m.texto = QString::fromUtf8(kTextoBaseNaoEncontrada);
+        m.texto = QString::fromUtf8(kTextoBaseNaoEncontrada) + QLatin1Char('\r') + falha->caminho
+            + QStringLiteral(": ") + falha->causa;
         m.titulo = QString::fromUtf8(kTituloBaseNaoEncontrada);
         m.icone = Icone::Erro;
         mostraMensagem(m);

@@ -4,6 +4,7 @@
 // the shared scratch queries, the installation record and the entity list.
 
 #include "core/Configuracao.h"
+#include "core/DiagnosticoConexao.h"
 #include "core/Mensagens.h"
 #include "core/TrataErro.h"
 #include "core/db/Sessao.h"
@@ -44,6 +45,9 @@ db::OpcoesConexao opcoesDaBase(const ConfigZorv& config, const QString& codigoPa
 // Shows nothing.
 bool TestaConexao(const QString& nomeArquivo, const QString& codigoPasta);
 bool TestaConexao(const QString& nomeArquivo, const QString& codigoPasta, const ConfigZorv& config);
+// The same probe telling why: nullopt when the database opened, otherwise the path that
+// failed and the cause in Portuguese (the installation file, the file, the server, time-out).
+std::optional<FalhaConexao> SondaBase(const QString& nomeArquivo, const QString& codigoPasta, const ConfigZorv& config);
 
 // The block state of the year's database (CADCLI.BLOQBANCO, BLOQNOME, BLOQMSG) read on a
 // connection of its own with the probe's parameters; nullopt when it could not be read.
@@ -126,7 +130,8 @@ public:
 
     // Runs before every connect: reads "zorv.ini", probes the year's database and returns
     // the session's options. On a failed probe shows "Base de Dados do sistema não
-    // encontrada !!! O Sistema será finalizado." and throws ErroBaseNaoEncontrada.
+    // encontrada !!! O Sistema será finalizado." with, on the next line, the path and the
+    // cause, and throws ErroBaseNaoEncontrada.
     db::OpcoesConexao ConexaoBeforeConnect();
 
     // Explicit transaction of the windows that save several changes as one unit.

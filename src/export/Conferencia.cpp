@@ -1,8 +1,10 @@
 #include "export/Conferencia.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace virer::exporta {
 
@@ -130,6 +132,7 @@ ResultadoConferencia confereArquivos(const QString& pasta, const QString& unidad
 {
     ResultadoConferencia r;
     const QString prefixo = unidade + QStringLiteral("%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(ano, 4, 10, QLatin1Char('0'));
+    std::vector<QDateTime> datas;
     for (const DefinicaoArquivo& def : tabela) {
         ConferenciaArquivo resumo;
         resumo.numero = def.numero;
@@ -138,11 +141,37 @@ ResultadoConferencia confereArquivos(const QString& pasta, const QString& unidad
         if (!f.open(QIODevice::ReadOnly)) {
             ++resumo.problemas;
             r.problemas.push_back({resumo.arquivo, 0, {}, QStringLiteral("arquivo não encontrado")});
+            datas.emplace_back();
         } else {
             resumo.existe = true;
+            datas.push_back(f.fileTime(QFileDevice::FileModificationTime));
             confereConteudo(f.readAll(), def, resumo.arquivo, resumo, r.problemas, maximoPorArquivo);
         }
         r.arquivos.push_back(resumo);
+    }
+
+    // A run marks its files with its start time; a copy of the folder may spread them over a
+    // moment, hence the margin.
+    constexpr qint64 kMargemMs = 2000;
+    QDateTime maisNova;
+    for (const QDateTime& d : datas)
+        if (d.isValid() && (!maisNova.isValid() || d > maisNova))
+            maisNova = d;
+    const QString formato = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+    for (size_t i = 0; i < datas.size(); ++i) {
+        if (!datas[i].isValid() || datas[i].msecsTo(maisNova) <= kMargemMs)
+            continue;
+        ++r.arquivos[i].problemas;
+        r.problemas.push_back({r.arquivos[i].arquivo, 0, {},
+                               QStringLiteral("gerado em %1, antes da última geração do mês (%2): arquivos de "
+                                              "gerações diferentes; gere o mês de novo")
+                                   .arg(datas[i].toString(formato), maisNova.toString(formato))});
+    }
+    for (const DefinicaoArquivo& def : tabela) {
+        const QString temporario = prefixo + def.nome + QStringLiteral(".parcial");
+        if (QFileInfo::exists(pasta + temporario))
+            r.problemas.push_back({temporario, 0, {},
+                                   QStringLiteral("arquivo temporário de uma geração interrompida; gere o mês de novo")});
     }
     return r;
 }

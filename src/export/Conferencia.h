@@ -33,6 +33,9 @@ struct ResultadoConferencia {
 
 // `pasta` + `unidade` + MM + YYYY + file name, as the run names them (no separator added).
 // `maximoPorArquivo` caps the problems listed per file (all are counted).
+// Besides each file's content: temporary files of the month (".parcial", left by a run that
+// was stopped or failed) and files older than the month's newest run (a run marks every file
+// it writes with its start time), so files of different runs are not sent together.
 ResultadoConferencia confereArquivos(const QString& pasta, const QString& unidade, int mes, int ano,
                                      const std::vector<DefinicaoArquivo>& tabela = tabelaArquivos(),
                                      int maximoPorArquivo = 20);

@@ -6,6 +6,8 @@
 #include "export/Geracao.h"
 #include "export/SaidaArquivo.h"
 
+#include <QDateTime>
+
 #include <atomic>
 #include <exception>
 
@@ -22,6 +24,7 @@ struct Geracao::Execucao {
     bool dados = false;      // any statement returned rows
     bool erros = false;      // any error logged in this run
     int feitos = 0;          // files done, for the overall progress
+    QDateTime inicio;        // the run's start: every file it writes bears it
     ResultadoGeracao& resultado;
     ObservadorGeracao& observador;
     LogErros& log;

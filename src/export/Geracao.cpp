@@ -1,11 +1,14 @@
 #include "export/Geracao.h"
 
 #include "core/Configuracao.h"
+#include "core/ErroSistema.h"
 #include "export/ExecucaoGeracao.h"
 #include "export/PreCondicoes.h"
+#include "export/ValidacaoFormulario.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -92,7 +95,9 @@ FormularioGeracao formularioAoMostrar(const QString& secn)
 
 void escolheMes(FormularioGeracao& formulario, const QString& mes)
 {
-    formulario.mes = mes.left(2);
+    // The window's items begin with the month's two digits ("03 - Março").
+    const QString digitos = mes.size() > 2 && mes.at(2) == QLatin1Char(' ') ? mes.left(2) : mes;
+    formulario.mes = mesDeReferencia(digitos).value_or(digitos);
     const bool janeiro = formulario.mes == QStringLiteral("01");
     formulario.chINICIAL = !janeiro;
     formulario.chElenco = janeiro;
@@ -239,6 +244,33 @@ void Geracao::corre(const FormularioGeracao& formulario, Execucao& exec)
     }
     ContextoGeracao& ctx = exec.ctx;
 
+    exec.pasta = formulario.edCaminho;
+    exec.prefixo = prefixoArquivos(formulario.edUnidade, ctx.fim);
+    exec.inicio = QDateTime::currentDateTime();
+    if (confereCpf(formulario.edCPF).resultado == ConferenciaCpf::Resultado::DigitosVerificadores)
+        r.avisos.push_back(Mensagem{mensagemCpfDigitos(formulario.edCPF), kAtencao, Icone::Aviso, false});
+
+    // Every file in the output folder itself, whatever the settings hold; and no temporary file
+    // of an interrupted run of this month left beside them.
+    // (A folder without its last separator makes its name part of the files' names: the
+    // files then go in the folder above, as they always did.)
+    const QString pastaFinal = QDir::cleanPath(QFileInfo(exec.pasta + QStringLiteral("x")).absolutePath());
+    for (const DefinicaoArquivo& def : tabela_) {
+        const QFileInfo final(exec.caminho(def));
+        const QString nome = exec.exibicao(def);
+        if (nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\'))
+            || QDir::cleanPath(final.absolutePath()) != pastaFinal)
+            throw std::runtime_error(QStringLiteral("O arquivo %1 ficaria fora da pasta de saída %2; nada foi gravado.")
+                                         .arg(QDir::toNativeSeparators(final.absoluteFilePath()),
+                                              QDir::toNativeSeparators(pastaFinal))
+                                         .toStdString());
+        const QString temporario = exec.caminho(def) + QStringLiteral(".parcial");
+        if (QFileInfo::exists(temporario) && !QFile::remove(temporario))
+            throw std::runtime_error(
+                falhaDeArquivo(QStringLiteral("apagar"), temporario, QStringLiteral("o arquivo temporário não pôde ser removido"))
+                    .toStdString());
+    }
+
     if (ctx.janeiro()) {
         // In January every registration record counts as inserted on the first day of the year.
         // Rows already dated so are left alone: a new version of every row at each January
@@ -261,9 +293,6 @@ void Geracao::corre(const FormularioGeracao& formulario, Execucao& exec)
     } catch (const ErroConfiguracao&) {
         ctx.pastaTabelas.clear();  // code lists then count as missing
     }
-
-    exec.pasta = formulario.edCaminho;
-    exec.prefixo = prefixoArquivos(formulario.edUnidade, ctx.fim);
 
     const bool completa = !observador_.pararSolicitado()
         && (anexos_ > 1 && tabela_.size() > 1 ? geraEmParalelo(exec) : geraEmSequencia(exec));

@@ -93,6 +93,8 @@ struct ResultadoGeracao {
     // "edEmpresa"); empty otherwise.
     QString campo;
     std::vector<LinhaStatus> status;
+    // What the clerk should know though the run went on (a CPF whose check digits do not match).
+    std::vector<Mensagem> avisos;
 
     Mensagem caixa() const { return Mensagem{mensagem, titulo, icone, false}; }
 };
@@ -101,7 +103,8 @@ struct ResultadoGeracao {
 // replaced by the parameter file's NOME when set; CPF, TIPO, CAMINHO and UNIDADE from it too.
 FormularioGeracao formularioAoMostrar(const QString& secn);
 // Month choice: the January options (January unticks chINICIAL and ticks chElenco;
-// any other month the reverse).
+// any other month the reverse). "1".."12" become two digits; anything else stays as typed, for
+// the run to refuse.
 void escolheMes(FormularioGeracao& formulario, const QString& mes);
 // The form's values kept in the parameter file for the next time (NOME, CPF, TIPO, CAMINHO,
 // UNIDADE), as "Gerar Arquivos" does once the run is accepted (ObservadorGeracao::execucaoAceita).

@@ -23,6 +23,7 @@ void preparaAdiado(const DefinicaoArquivo& def, Geracao::Execucao& exec, db::Ses
 {
     try {
         SaidaArquivo saida(exec.caminho(def), true);
+        saida.marcaData(exec.inicio);
         auto impl = std::make_unique<Arquivo::Impl>(Arquivo::Impl{&exec, &def, &saida, &sessao});
         impl->adiado = &adiado;
         Arquivo arquivo(std::move(impl));

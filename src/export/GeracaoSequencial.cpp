@@ -9,6 +9,7 @@ bool Geracao::geraEmSequencia(Execucao& exec)
     for (const DefinicaoArquivo& def : tabela_) {
         exec.anuncia(def);
         SaidaArquivo saida(exec.caminho(def));
+        saida.marcaData(exec.inicio);
         Arquivo arquivo(std::make_unique<Arquivo::Impl>(Arquivo::Impl{&exec, &def, &saida, &sessao_}));
         geraConteudo(def, arquivo);
         saida.conclui();

@@ -1,6 +1,9 @@
 #include "export/PreCondicoes.h"
 
 #include "core/Configuracao.h"
+#include "export/ValidacaoFormulario.h"
+
+#include <QStringList>
 
 namespace virer::exporta {
 
@@ -34,10 +37,11 @@ QString semTransferencia(const QString& movimento, const QString& usada)
 
 std::optional<Mensagem> recusaMes(const FormularioGeracao& f)
 {
-    bool mesOk = false;
-    const int mes = f.mes.toInt(&mesOk);
-    if (f.mes.trimmed().isEmpty() || !mesOk || mes < 1 || mes > 12)
+    if (f.mes.isEmpty())
         return recusa(QStringLiteral("Escolha o Mês de Referência !"));
+    // Only "1".."12" or "01".."12": "012" or "+1" would be read as another month.
+    if (!mesDeReferencia(f.mes))
+        return recusa(mensagemMesInvalido(f.mes));
     return std::nullopt;
 }
 
@@ -86,6 +90,8 @@ std::optional<Mensagem> verificaPreCondicoes(db::Sessao& sessao, const QString& 
         return doCampo("edNome", recusa(QStringLiteral("O Nome do Secretário Responsável não Pode Ficar Vázio!")));
     if (f.edCPF.isEmpty())
         return doCampo("edCPF", recusa(QStringLiteral("O CPF do Secretário Responsável não Pode Ficar Vázio!")));
+    if (confereCpf(f.edCPF).resultado == ConferenciaCpf::Resultado::Invalido)
+        return doCampo("edCPF", recusa(mensagemCpfInvalido(f.edCPF)));
     if (f.cbAto.isEmpty())
         return doCampo("cbAto",
                        recusa(QStringLiteral("Tipo de Ato  Juridico que nomeia o Secretario,\rNão Pode Ficar Vázio!")));
@@ -97,6 +103,28 @@ std::optional<Mensagem> verificaPreCondicoes(db::Sessao& sessao, const QString& 
     if (!empresaOk || ctx.empresa < 0)
         return doCampo("edEmpresa", recusa(QStringLiteral("O Código da Entidade Contábil (") + f.edEmpresa
                                            + QStringLiteral(") não é Válido!\rInforme um número inteiro.")));
+    // One entity's data: an entity that is not there would give empty files, not a refusal.
+    if (!f.chConsolidado) {
+        db::Consulta q = sessao.prepara(QStringLiteral("SELECT EMPRESA, NOME FROM TABEMPRESA ORDER BY EMPRESA"));
+        q.abre();
+        bool existe = false;
+        QStringList entidades;
+        while (q.proxima()) {
+            const qint64 empresa = q.campo(QStringLiteral("EMPRESA")).inteiro();
+            existe = existe || empresa == ctx.empresa;
+            entidades << QStringLiteral("%1 - %2").arg(empresa).arg(q.campo(QStringLiteral("NOME")).texto().trimmed());
+        }
+        q.fecha();
+        if (!existe)
+            return doCampo("edEmpresa",
+                           recusa(QStringLiteral("A Entidade Contábil %1 não está cadastrada!\rEntidades cadastradas: %2")
+                                      .arg(ctx.empresa)
+                                      .arg(entidades.isEmpty() ? QStringLiteral("nenhuma")
+                                                               : entidades.join(QStringLiteral("; ")))));
+    }
+    // The unit code begins every file's name: the court's digits only, so no path comes of it.
+    if (!unidadeValida(f.edUnidade))
+        return doCampo("edUnidade", recusa(mensagemUnidadeInvalida(f.edUnidade)));
 
     {
         db::Consulta q = sessao.prepara(QStringLiteral(

@@ -1,5 +1,7 @@
 #include "export/SaidaArquivo.h"
 
+#include "core/ErroSistema.h"
+
 #include <QDir>
 
 #include <cerrno>
@@ -14,8 +16,9 @@ SaidaArquivo::SaidaArquivo(const QString& caminho, bool adiada)
 {
     if (!adiada)
         apagaAnterior(caminho);
+    errno = 0;
     if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        falha(QStringLiteral("Não foi possível criar o arquivo "));
+        falha(QStringLiteral("criar"), errno);
     buffer_.reserve(kBuffer + 4096);
 }
 
@@ -42,37 +45,39 @@ QString SaidaArquivo::guarda()
 void SaidaArquivo::apagaAnterior(const QString& caminho)
 {
     if (std::remove(QFile::encodeName(caminho).constData()) != 0 && errno != ENOENT)
-        throw std::runtime_error((QStringLiteral("Não foi possível apagar o arquivo ")
-                                  + QDir::toNativeSeparators(caminho) + QStringLiteral(": ")
-                                  + QString::fromLocal8Bit(std::strerror(errno)))
-                                     .toStdString());
+        throw std::runtime_error(falhaDeArquivo(QStringLiteral("apagar"), caminho, motivoErroSistema(errno)).toStdString());
 }
 
 void SaidaArquivo::publica(const QString& temporario, const QString& caminho)
 {
     if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(caminho).constData()) != 0) {
-        const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
+        const QString motivo = motivoErroSistema(errno);
         QFile::remove(temporario);
-        throw std::runtime_error((QStringLiteral("Não foi possível gravar o arquivo ")
-                                  + QDir::toNativeSeparators(caminho) + QStringLiteral(": ") + motivo)
-                                     .toStdString());
+        throw std::runtime_error(falhaDeArquivo(QStringLiteral("gravar"), caminho, motivo).toStdString());
     }
 }
 
 void SaidaArquivo::fecha()
 {
     descarrega();
+    // Flushed apart from closing: a full disk shows here, and close() would lose its reason.
+    errno = 0;
+    if (!arquivo_.flush())
+        falha(QStringLiteral("gravar"), errno);
+    if (marca_.isValid())
+        arquivo_.setFileTime(marca_, QFileDevice::FileModificationTime);
     arquivo_.close();
     if (arquivo_.error() != QFileDevice::NoError)
-        falha(QStringLiteral("Não foi possível gravar o arquivo "));
+        falha(QStringLiteral("gravar"), 0);
 }
 
 void SaidaArquivo::descarrega()
 {
     if (buffer_.isEmpty())
         return;
+    errno = 0;
     if (arquivo_.write(buffer_) != buffer_.size())
-        falha(QStringLiteral("Não foi possível gravar o arquivo "));
+        falha(QStringLiteral("gravar"), errno);
     bytes_ += buffer_.size();
     buffer_.clear();
 }
@@ -83,13 +88,13 @@ void SaidaArquivo::descarta() noexcept
     arquivo_.remove();
 }
 
-void SaidaArquivo::falha(const QString& texto)
+// `numero`: the errno of the failed call when known; otherwise the reason Qt kept.
+void SaidaArquivo::falha(const QString& acao, int numero)
 {
-    const QString motivo = arquivo_.errorString();
+    const QString motivo = numero != 0 ? motivoErroSistema(numero) : motivoErroSistema(arquivo_.errorString());
     descarta();
     concluido_ = true;
-    throw std::runtime_error((texto + QDir::toNativeSeparators(caminho_) + QStringLiteral(": ") + motivo)
-                                 .toStdString());
+    throw std::runtime_error(falhaDeArquivo(acao, caminho_, motivo).toStdString());
 }
 
 }  // namespace virer::exporta

@@ -3,6 +3,7 @@
 #include "core/Texto.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 
@@ -13,7 +14,8 @@ namespace virer::exporta {
 // No flush to the disk per file (QSaveFile syncs each one, which costs more than writing most
 // of the 44 files): the rename alone keeps every file whole. Most files are a few lines, so the
 // calls to the file system are kept to the few each needs. Failures throw std::runtime_error
-// naming the file.
+// naming the file and saying, in Portuguese, what the system refused (no space left, read-only,
+// permission denied, missing folder).
 class SaidaArquivo {
 public:
     // `adiada`: the earlier file stays until publica() puts this one in its place.
@@ -31,6 +33,10 @@ public:
         if (buffer_.size() >= kBuffer)
             descarrega();
     }
+
+    // The file's modification time once complete: the run's start, the same for every file of a
+    // run, so the self-check tells files of different runs apart.
+    void marcaData(const QDateTime& data) { marca_ = data; }
 
     // Closes the file and puts it in place.
     void conclui();
@@ -52,7 +58,7 @@ private:
     void fecha();
     void descarrega();
     void descarta() noexcept;
-    [[noreturn]] void falha(const QString& texto);
+    [[noreturn]] void falha(const QString& acao, int numero);
 
     QString caminho_;
     QFile arquivo_;
@@ -60,6 +66,7 @@ private:
     qint64 linhas_ = 0;
     qint64 bytes_ = 0;
     bool concluido_ = false;
+    QDateTime marca_;
 };
 
 }  // namespace virer::exporta

@@ -3,7 +3,9 @@
 
 #include "core/Configuracao.h"
 #include "export/Geracao.h"
+#include "export/LogErros.h"
 #include "support/BaseTeste.h"
+#include "support/CliTeste.h"
 #include "support/ComparaArquivos.h"
 
 #include <QCoreApplication>
@@ -23,47 +25,12 @@
 namespace virer::teste {
 namespace {
 
-struct Saida {
-    int codigo = -1;
-    QString texto;  // stdout
-    QString erros;  // stderr
-};
+using Saida = SaidaCli;
 
 // Runs virer-cli with `argumentos`; `lcAll` replaces LC_ALL (and LANG) when given.
 Saida cli(const QStringList& argumentos, const QString& lcAll = {})
 {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char nome[] = "test_app";
-        static char* argv[] = {nome, nullptr};
-        static QCoreApplication app(argc, argv);
-    }
-    QString programa = qEnvironmentVariable("VIRER_CLI");
-    if (programa.isEmpty())
-        programa = QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app/virer-cli");
-    Saida r;
-    if (!QFileInfo(programa).isExecutable()) {
-        ADD_FAILURE() << "virer-cli not found: " << programa.toStdString() << " (set VIRER_CLI)";
-        return r;
-    }
-    QProcess p;
-    if (!lcAll.isEmpty()) {
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        ambiente.insert(QStringLiteral("LC_ALL"), lcAll);
-        ambiente.insert(QStringLiteral("LANG"), lcAll);
-        p.setProcessEnvironment(ambiente);
-    }
-    p.start(programa, argumentos);
-    if (!p.waitForFinished(300 * 1000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "virer-cli did not finish: " << argumentos.join(QLatin1Char(' ')).toStdString();
-        return r;
-    }
-    r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.texto = QString::fromUtf8(p.readAllStandardOutput());
-    r.erros = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return executaCli(argumentos, OpcoesCli{.lcAll = lcAll});
 }
 
 QString pastaCompleta()
@@ -168,21 +135,61 @@ TEST_F(GerarCompleta, ErrosDeDadosSaiComUmEListaStatusErrosEMensagem)
         EXPECT_TRUE(mesmosBytes(pastaCompleta() + d.nome, instalacao->arquivo(QStringLiteral("erros"), d.nome)));
     }
 
-    // The error table: SEQ, TIPO, CHAVE and ERRO of each logged problem, in the log's order.
+    // The error table: SEQ, TIPO, CHAVE and ERRO of each logged problem, in the log's order;
+    // a text longer than its column goes on under it.
     const QRegularExpression tabela(
         QStringLiteral("^SEQ +TIPO +CHAVE +ERRO +SOLUÇÃO\n"
                        "3 +PROGRAMAS +0030 +DENOMINACAO DO PROGRAMA INVALIDO +INFORME [^\n]*\n"
+                       "(?: +[^\n]*\n)*"
                        "15 +EMPENHOS +20 +CPF/CNPJ DO CREDOR INVALIDO +INFORME [^\n]*\n"
-                       "22 +TRANSF\\. RECEBIDA +NENHUM CÓDIGO INFORMADO PARA ENTRE TRANSFERIDOR +INFORME [^\n]*\n"
+                       "(?: +[^\n]*\n)*"
+                       "22 +TRANSF\\. RECEBIDA +NENHUM CÓDIGO INFORMADO PARA ENTRE +INFORME [^\n]*\n"
+                       " +TRANSFERIDOR[^\n]*\n"
+                       "(?: +[^\n]*\n)*"
                        "42 +FORNECEDORES +20 +CPF/CNPJ DO FORNECEDOR INVALIDO +INFORME [^\n]*\n"),
         QRegularExpression::MultilineOption);
     EXPECT_TRUE(tabela.match(s.texto).hasMatch()) << s.texto.toStdString();
 
-    // The end message after the tables, then the self-check of what was written.
-    const qsizetype fim = s.texto.indexOf(
-        QStringLiteral("\nAtenção: Arquivos Gerados Com Erro, Clique em Visualizar Erros para Conferir!\n"));
-    EXPECT_GT(fim, s.texto.indexOf(QStringLiteral("\n42 ")));
+    // The end message after the tables, with where the log is, then the self-check of what
+    // was written. The CPF of the fixture has wrong check digits: a warning, not a refusal.
+    const QString pasta = instalacao->base().pasta();
+    const qsizetype fim = s.texto.indexOf(QStringLiteral("\nAtenção: Arquivos Gerados Com Erro!\nOs erros estão em ")
+                                          + pasta + QStringLiteral("/LOG_ERROS.XML; para listá-los: virer-cli --instalacao ")
+                                          + pasta + QStringLiteral(" erros\n"));
+    EXPECT_GT(fim, s.texto.indexOf(QStringLiteral("\n42 "))) << s.texto.toStdString();
     EXPECT_GT(s.texto.indexOf(QStringLiteral("Nenhum problema encontrado.")), fim);
+    EXPECT_FALSE(s.texto.contains(QStringLiteral("Visualizar Erros")));
+    EXPECT_TRUE(s.erros.contains(QStringLiteral("dígitos verificadores do CPF do Secretário Responsável (123.456.789-01)")))
+        << s.erros.toStdString();
+
+    // `erros` lists the same log with every text whole: each column put back together from its
+    // lines gives the logged text.
+    const Saida lista = cli({QStringLiteral("--instalacao"), pasta, QStringLiteral("erros")});
+    EXPECT_EQ(lista.codigo, 1) << lista.erros.toStdString();
+    const exporta::LogErros log = exporta::LogErros::carrega(pasta + QStringLiteral("/LOG_ERROS.XML"));
+    ASSERT_EQ(log.registros().size(), 4u);
+    const QStringList linhas = lista.texto.split(QLatin1Char('\n'));
+    qsizetype cabecalho = 0;
+    while (cabecalho < linhas.size() && !linhas[cabecalho].startsWith(QStringLiteral("SEQ ")))
+        ++cabecalho;
+    ASSERT_LT(cabecalho, linhas.size()) << lista.texto.toStdString();
+    const qsizetype colErro = linhas[cabecalho].indexOf(QStringLiteral("ERRO"));
+    const qsizetype colSolucao = linhas[cabecalho].indexOf(QStringLiteral("SOLUÇÃO"));
+    std::vector<QStringList> erros, solucoes;
+    for (qsizetype i = cabecalho + 1; i < linhas.size() && !linhas[i].isEmpty(); ++i) {
+        if (!linhas[i].startsWith(QLatin1Char(' '))) {
+            erros.emplace_back();
+            solucoes.emplace_back();
+        }
+        ASSERT_FALSE(erros.empty());
+        erros.back() << linhas[i].mid(colErro, colSolucao - colErro).trimmed();
+        solucoes.back() << linhas[i].mid(colSolucao).trimmed();
+    }
+    ASSERT_EQ(erros.size(), log.registros().size());
+    for (size_t i = 0; i < erros.size(); ++i) {
+        EXPECT_EQ(erros[i].join(QLatin1Char(' ')).simplified(), log.registros()[i].erro.simplified());
+        EXPECT_EQ(solucoes[i].join(QLatin1Char(' ')).simplified(), log.registros()[i].solucao.simplified());
+    }
 }
 
 TEST_F(GerarCompleta, MesmosArquivosEmLocaleCEPtBr)
@@ -245,8 +252,8 @@ TEST_F(GerarCompleta, RecusaEntidadeQueNaoEUmNumero)
 {
     const Saida s = instalacao->gera(QStringLiteral("entidade"), {QStringLiteral("--empresa"), QStringLiteral("1;DROP")});
     EXPECT_EQ(s.codigo, 2) << s.texto.toStdString();
-    EXPECT_TRUE(s.texto.contains(QStringLiteral("Atenção: O Código da Entidade Contábil (1;DROP) não é Válido!")))
-        << s.texto.toStdString();
+    EXPECT_TRUE(s.erros.contains(QStringLiteral("Atenção: O Código da Entidade Contábil (1;DROP) não é Válido!")))
+        << s.erros.toStdString();
     EXPECT_TRUE(pastaSemArquivos(instalacao->saida(QStringLiteral("entidade"))));
 }
 
@@ -256,8 +263,8 @@ TEST_F(GerarCompleta, RecusaSemDespesaDeTransferencia)
     const Saida s = instalacao->gera(QStringLiteral("semdespesa"));
     instalacao->parametro(QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("2121"));
     EXPECT_EQ(s.codigo, 2) << s.texto.toStdString();
-    EXPECT_TRUE(s.texto.contains(QStringLiteral("Atenção: Antes de Relacionar as Despesa-Extra Orçamentárias")))
-        << s.texto.toStdString();
+    EXPECT_TRUE(s.erros.contains(QStringLiteral("Atenção: Antes de Relacionar as Despesa-Extra Orçamentárias")))
+        << s.erros.toStdString();
     EXPECT_TRUE(pastaSemArquivos(instalacao->saida(QStringLiteral("semdespesa"))));
     // No status row was printed.
     EXPECT_FALSE(s.texto.contains(kPrefixo));
@@ -269,10 +276,10 @@ TEST(Gerar, AbandonoPorRelacionamentoSaiComDoisEGuardaOsArquivosAnteriores)
     Instalacao inst(dadosCompletos() + QStringLiteral("UPDATE RECDIS SET COD_TCE = NULL WHERE FICHA = 101;\nCOMMIT;\n"));
     const Saida s = inst.gera(QStringLiteral("abandono"));
     EXPECT_EQ(s.codigo, 2) << s.texto.toStdString() << s.erros.toStdString();
-    EXPECT_TRUE(s.texto.contains(
-        QStringLiteral("\nATENÇÃO: Existem Registro Sem Relacionamento de Receita Orçamentária \n\n"
+    EXPECT_TRUE(s.erros.contains(
+        QStringLiteral("ATENÇÃO: Existem Registro Sem Relacionamento de Receita Orçamentária \n\n"
                        "Caso tenha Efetuado o Relacionamento Anteriormente basta acessar o Menu >>\n")))
-        << s.texto.toStdString();
+        << s.erros.toStdString();
     for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos()) {
         if (d.numero < 9)
             EXPECT_TRUE(mesmosBytes(pastaCompleta() + d.nome, inst.arquivo(QStringLiteral("abandono"), d.nome)));

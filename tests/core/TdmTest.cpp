@@ -132,10 +132,16 @@ TEST(Tdm, BaseNaoEncontradaEncerraOPrograma)
         dm->Conexao();
         FAIL() << "connected without a database";
     } catch (const ErroBaseNaoEncontrada& e) {
-        EXPECT_EQ(e.mensagem().texto, QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+        EXPECT_TRUE(e.mensagem().texto.startsWith(
+            QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.\r")));
     }
     ASSERT_EQ(caixas.vistas.size(), 1);
-    EXPECT_EQ(caixas.vistas[0].texto, QString::fromUtf8("Base de Dados do sistema não encontrada !!! O Sistema será finalizado."));
+    // The Part's text, then the path and the cause on the next line (a server reads the
+    // folder itself and only finds the file missing).
+    const QString linha2 = caixas.vistas[0].texto.section(QLatin1Char('\r'), 1);
+    EXPECT_TRUE(linha2.endsWith(inst.pasta() + "/ARQ2012/ZORV2012.FDB: pasta inexistente")
+                || linha2.endsWith(inst.pasta() + "/ARQ2012/ZORV2012.FDB: arquivo não encontrado"))
+        << linha2.toStdString();
     EXPECT_EQ(caixas.vistas[0].titulo, "Erro na Base de Dados");
     EXPECT_EQ(caixas.vistas[0].icone, Icone::Erro);
     EXPECT_FALSE(dm->conectado());

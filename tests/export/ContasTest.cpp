@@ -72,6 +72,9 @@ TEST(Contas, ContaEmpresaEIndicadorDeEncerramento)
 // The runs of the consolidated cases have the code lists "09", "10" and "11"; the run for
 // entity 1 has none, so no list check is made.
 const char* const kScript = R"SQL(
+INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA');
+INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (2, 'CAMARA');
+INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (3, 'FUNDO');
 INSERT INTO CONPLA_ZORV (EMPRESA, BALCO, TITCO, D_C, DT_INSERIR) VALUES (1, '111101', 'Bancos Conta Movimento', 'D', '2011-01-01');
 INSERT INTO CONPLA_ZORV (EMPRESA, BALCO, TITCO, D_C, DT_INSERIR) VALUES (2, '111101', 'Bancos Conta Movimento', 'D', '2011-03-10');
 INSERT INTO CONPLA_ZORV (EMPRESA, BALCO, TITCO, D_C, DT_INSERIR) VALUES (3, '211000', 'CX', NULL, '2011-03-15');
@@ -303,6 +306,7 @@ QString mensagemEsperada(const char* assunto, const char* item)
 TEST(Contas, RelacionamentoIncompletoAbandonaAGeracao)
 {
     Cenario cenario(QStringLiteral(
+        "INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (1, 'PREFEITURA');"
         "INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES ('1', '02', '01', '10201', 'Financas', 20101);"
         "INSERT INTO RECTAB (CODRE, NOMRE) VALUES ('5.1.1.01', 'Consignacoes');"));
 

@@ -35,6 +35,18 @@ int imprimeConferencia(const ResultadoConferencia& r, QTextStream& out, bool com
 
 int comandoConferir(const QStringList& args)
 {
+    if (args.contains(QStringLiteral("--help"))) {
+        QTextStream(stdout)
+            << "Uso: virer-cli [--instalacao DIR] conferir --saida DIR --unidade CODIGO --mes MM [--ano AAAA]\n\n"
+               "Confere os 44 arquivos de um mês já gerados: larguras, campos numéricos, datas, valores,\n"
+               "bytes e fins de linha.\n\n"
+               "  --saida DIR        pasta dos arquivos\n"
+               "  --unidade CODIGO   código da Unidade Gestora, início do nome dos arquivos\n"
+               "  --mes MM           mês de referência, 1 a 12 ou 01 a 12\n"
+               "  --ano AAAA         exercício; padrão: o ano do zorv.ini\n\n"
+               "Saída: 0 nenhum problema, 1 problemas encontrados, 2 uso incorreto.\n";
+        return kSucesso;
+    }
     QString pasta;
     QString unidade;
     QString mes;

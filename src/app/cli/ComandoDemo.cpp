@@ -38,6 +38,14 @@ bool temInstalacao(const QString& pasta)
 int comandoDemo(const QStringList& args)
 {
     QTextStream erro(stderr);
+    if (args.contains(QStringLiteral("--help"))) {
+        QTextStream(stdout) << "Uso: virer-cli demo DIR [--ano AAAA] [--escala N] [--vazio]\n\n"
+                               "Cria em DIR uma instalação de demonstração com um município fictício.\n\n"
+                               "  --ano AAAA     exercício da demonstração (1990 a 2099)\n"
+                               "  --escala N     tamanho do município (1 a 1000)\n"
+                               "  --vazio        só o cadastro da instalação e as entidades, sem movimento\n";
+        return kSucesso;
+    }
     demo::OpcoesDemo o;
     QString pasta;
     for (int i = 0; i < args.size(); ++i) {

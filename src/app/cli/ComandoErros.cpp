@@ -11,11 +11,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTextStream>
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace virer::cli {
 
+using namespace virer::exporta;
 using namespace virer::relatorios;
 
 std::unique_ptr<QCoreApplication> criaAplicacao(int& argc, char** argv)
@@ -39,23 +43,13 @@ std::unique_ptr<QCoreApplication> criaAplicacao(int& argc, char** argv)
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-int comandoErros(const QStringList& args)
+namespace {
+
+// The error report of the last run as a PDF: 0 with the report (or its "no data" page),
+// 3 when the log cannot be read or the PDF cannot be written.
+int gravaRelatorioPdf(const QString& pdf)
 {
     QTextStream err(stderr);
-    QString pdf;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--pdf") && i + 1 < args.size()) {
-            pdf = args[++i];
-        } else {
-            err << QStringLiteral("Opção desconhecida ou sem valor: %1").arg(args[i]) << '\n';
-            return kRecusada;
-        }
-    }
-    if (pdf.isEmpty()) {
-        err << QStringLiteral("Informe o arquivo do relatório: erros --pdf ARQUIVO") << '\n';
-        return kRecusada;
-    }
-
     const QString caminhoLog = QDir(pastaInstalacao()).filePath(QStringLiteral("LOG_ERROS.XML"));
     if (!QFileInfo::exists(caminhoLog)) {
         err << QStringLiteral("O log de erros \"%1\" não existe: nenhuma geração foi feita nesta instalação.")
@@ -63,9 +57,9 @@ int comandoErros(const QStringList& args)
             << '\n';
         return kFalha;
     }
-    exporta::LogErros log;
+    LogErros log;
     try {
-        log = exporta::LogErros::carrega(caminhoLog);
+        log = LogErros::carrega(caminhoLog);
     } catch (const std::exception& e) {
         err << QString::fromStdString(e.what()) << '\n';
         return kFalha;
@@ -98,6 +92,116 @@ int comandoErros(const QStringList& args)
         return kFalha;
     }
     return kSucesso;
+}
+
+// `texto` in lines of at most `largura` characters, broken between words (a longer word is cut).
+QStringList quebra(const QString& texto, int largura)
+{
+    QStringList linhas;
+    QString atual;
+    for (QString palavra : texto.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        while (palavra.size() > largura) {
+            if (!atual.isEmpty()) {
+                linhas << atual;
+                atual.clear();
+            }
+            linhas << palavra.left(largura);
+            palavra = palavra.mid(largura);
+        }
+        if (atual.isEmpty())
+            atual = palavra;
+        else if (atual.size() + 1 + palavra.size() <= largura)
+            atual += QLatin1Char(' ') + palavra;
+        else {
+            linhas << atual;
+            atual = palavra;
+        }
+    }
+    if (!atual.isEmpty() || linhas.isEmpty())
+        linhas << atual;
+    return linhas;
+}
+
+}  // namespace
+
+void imprimeErros(const std::vector<RegistroErro>& registros, QTextStream& out)
+{
+    struct Coluna {
+        const char* titulo;
+        int largura;
+    };
+    const Coluna colunas[] = {{"SEQ", 4}, {"TIPO", 24}, {"CHAVE", 16}, {"ERRO", 40}, {"SOLUÇÃO", 50}};
+    auto linha = [&](const QStringList& celulas) {
+        QString texto;
+        for (int i = 0; i < celulas.size(); ++i) {
+            if (i > 0)
+                texto += QLatin1Char(' ');
+            texto += i + 1 < celulas.size() ? celulas[i].leftJustified(colunas[i].largura) : celulas[i];
+        }
+        while (texto.endsWith(QLatin1Char(' ')))
+            texto.chop(1);
+        out << texto << '\n';
+    };
+    QStringList titulos;
+    for (const Coluna& c : colunas)
+        titulos << QString::fromUtf8(c.titulo);
+    linha(titulos);
+    for (const RegistroErro& e : registros) {
+        const QStringList textos[] = {quebra(QString::number(e.seq), colunas[0].largura),
+                                      quebra(e.tipo, colunas[1].largura), quebra(e.id, colunas[2].largura),
+                                      quebra(e.erro, colunas[3].largura), quebra(e.solucao, colunas[4].largura)};
+        qsizetype altura = 0;
+        for (const QStringList& t : textos)
+            altura = std::max(altura, t.size());
+        for (qsizetype l = 0; l < altura; ++l) {
+            QStringList celulas;
+            for (const QStringList& t : textos)
+                celulas << t.value(l);
+            linha(celulas);
+        }
+    }
+    out.flush();
+}
+
+int comandoErros(const QStringList& args)
+{
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (args.contains(QStringLiteral("--help"))) {
+        out << "Uso: virer-cli [--instalacao DIR] erros [--pdf ARQUIVO]\n\n"
+               "Sem opções, lista os erros da última geração (LOG_ERROS.XML da pasta da instalação),\n"
+               "os textos inteiros. Com --pdf, grava o relatório de erros em ARQUIVO.\n"
+               "Saída: 0 nenhum erro ou relatório gravado, 1 há erros (lista), 2 uso incorreto,\n"
+               "       3 registro ilegível ou PDF não gravado.\n";
+        return kSucesso;
+    }
+    QString pdf;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--pdf") && i + 1 < args.size()) {
+            pdf = args[++i];
+        } else {
+            err << QStringLiteral("Opção desconhecida ou sem valor: %1 (virer-cli erros --help)").arg(args[i]) << '\n';
+            return kRecusada;
+        }
+    }
+    if (!pdf.isEmpty())
+        return gravaRelatorioPdf(pdf);
+
+    const QString caminho = QDir(pastaInstalacao()).filePath(QStringLiteral("LOG_ERROS.XML"));
+    LogErros log;
+    try {
+        log = LogErros::carrega(caminho);
+    } catch (const std::exception& e) {
+        err << QString::fromUtf8(e.what()) << '\n';
+        return kFalha;
+    }
+    out << "Erros da última geração (" << QDir::toNativeSeparators(caminho) << "):\n\n";
+    if (log.vazio()) {
+        out << "Nenhum erro registrado.\n";
+        return kSucesso;
+    }
+    imprimeErros(log.registros(), out);
+    return kComErros;
 }
 
 }  // namespace virer::cli

@@ -4,12 +4,18 @@
 #include "core/Mensagens.h"
 #include "core/Tdm.h"
 #include "core/db/Sessao.h"
+#include "core/ErroSistema.h"
 #include "export/Conferencia.h"
 #include "export/Geracao.h"
+#include "export/ValidacaoFormulario.h"
 
 #include <QDir>
-#include <csignal>
+#include <QFileInfo>
 #include <QTextStream>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 
 namespace virer::cli {
 
@@ -22,6 +28,55 @@ QTextStream& saida()
     static QTextStream out(stdout);
     return out;
 }
+
+// Refusals and failures go to stderr, results to stdout: a script can keep them apart.
+QTextStream& erros()
+{
+    static QTextStream err(stderr);
+    return err;
+}
+
+void imprime(QTextStream& onde, const QString& titulo, QString texto)
+{
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    onde << titulo << ": " << texto << '\n';
+    onde.flush();
+}
+
+const char* const kAjudaGerar =
+    "Uso: virer-cli [--instalacao DIR] gerar --mes MM [opções]\n"
+    "\n"
+    "Gera os 44 arquivos do SAGRES do mês na pasta de saída, mostra uma linha por arquivo,\n"
+    "os erros encontrados nos dados e confere os arquivos gravados. Sem uma opção, vale o que\n"
+    "a janela \"Gerar Arquivos\" mostraria: o TCEPBPARAM.INI da instalação e as regras do mês.\n"
+    "As opções valem só para esta geração; o TCEPBPARAM.INI só muda com --gravar.\n"
+    "\n"
+    "Opções:\n"
+    "  --mes MM            mês de referência: 1 a 12 ou 01 a 12 (obrigatório)\n"
+    "  --saida DIR         pasta onde os arquivos são gravados (criada quando não existe;\n"
+    "                      relativa à pasta atual); padrão: CAMINHO do TCEPBPARAM.INI\n"
+    "  --unidade CODIGO    código da Unidade Gestora no SAGRES, 6 dígitos (ex.: 201001),\n"
+    "                      início do nome de cada arquivo; padrão: UNIDADE\n"
+    "  --empresa N         só os dados da entidade contábil N (uma das entidades cadastradas)\n"
+    "  --consolidado       os dados de todas as entidades juntos (o padrão)\n"
+    "  --nome TEXTO        nome do secretário responsável; padrão: NOME, ou o do cadastro\n"
+    "  --cpf NUMERO        CPF do secretário, 11 dígitos, com ou sem pontos e traço;\n"
+    "                      padrão: CPF\n"
+    "  --ato TEXTO         ato que nomeou o secretário, ex.: \"2 - Decreto\"; padrão: TIPO\n"
+    "  --sem-iniciais      não gera os arquivos iniciais (orçamento, receita prevista,\n"
+    "                      saldo inicial); o padrão fora de janeiro\n"
+    "  --com-iniciais      gera os arquivos iniciais; o padrão em janeiro\n"
+    "  --elenco            envia o elenco de contas contábeis; o padrão em janeiro\n"
+    "  --sem-elenco        não envia o elenco de contas; o padrão fora de janeiro\n"
+    "  --sem-fornecedor    não gera o arquivo de fornecedores\n"
+    "  --validar           exporta apenas registros válidos (estornos e retenções)\n"
+    "  --gravar            grava nome, CPF, ato, pasta de saída e unidade desta geração no\n"
+    "                      TCEPBPARAM.INI, como a janela faz, quando a geração é aceita\n"
+    "  --help              mostra esta ajuda\n"
+    "\n"
+    "Saída: 0 sucesso ou nada a exportar, 1 arquivos gerados com erros nos dados,\n"
+    "       2 geração recusada, abandonada ou cancelada, 3 falha (base de dados, arquivos).\n"
+    "Recusas e falhas saem em stderr; o resultado em stdout.\n";
 
 struct Opcoes {
     QString mes;
@@ -36,6 +91,7 @@ struct Opcoes {
     int elenco = -1;
     bool semFornecedor = false;
     bool validar = false;
+    bool gravar = false;    // keep the form's values in the parameter file, as the window does
 };
 
 bool leOpcoes(const QStringList& args, Opcoes& o, QString& erro)
@@ -85,8 +141,10 @@ bool leOpcoes(const QStringList& args, Opcoes& o, QString& erro)
             o.semFornecedor = true;
         } else if (a == QLatin1String("--validar")) {
             o.validar = true;
+        } else if (a == QLatin1String("--gravar")) {
+            o.gravar = true;
         } else {
-            erro = QStringLiteral("Opção desconhecida: %1").arg(a);
+            erro = QStringLiteral("Opção desconhecida: %1 (virer-cli gerar --help lista as opções)").arg(a);
             return false;
         }
     }
@@ -98,9 +156,43 @@ bool leOpcoes(const QStringList& args, Opcoes& o, QString& erro)
         erro = QStringLiteral("Escolha o Mês de Referência ! (--mes MM)");
         return false;
     }
-    if (o.mes.size() == 1)
-        o.mes.prepend(QLatin1Char('0'));
+    const std::optional<QString> mes = mesDeReferencia(o.mes);
+    if (!mes) {
+        erro = mensagemMesInvalido(o.mes);
+        return false;
+    }
+    o.mes = *mes;
     return true;
+}
+
+// The output folder named on the command line: absolute (a relative one would mean another
+// folder to a run started elsewhere, and the files are named by appending to it), created
+// when missing. Empty `erro` when usable.
+QString pastaDeSaida(const QString& pedida, QString& erro)
+{
+    const QString pasta = QDir::cleanPath(QDir(pedida).absolutePath());
+    const QFileInfo info(pasta);
+    if (info.exists() && !info.isDir()) {
+        erro = QStringLiteral("A pasta de saída (%1) não é uma pasta: já existe um arquivo com esse nome.")
+                   .arg(QDir::toNativeSeparators(pasta));
+        return {};
+    }
+    if (!info.exists()) {
+        errno = 0;
+        if (!QDir().mkpath(pasta)) {
+            const int numero = errno;
+            erro = QStringLiteral("Não foi possível criar a pasta de saída %1: %2.")
+                       .arg(QDir::toNativeSeparators(pasta),
+                            numero ? motivoErroSistema(numero) : QStringLiteral("erro desconhecido do sistema"));
+            return {};
+        }
+    }
+    return pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/');
+}
+
+QString textoDaBase(const db::OpcoesConexao& o)
+{
+    return o.servidor.isEmpty() ? o.caminho : o.servidor + QLatin1Char(':') + o.caminho;
 }
 
 // Ctrl-C or SIGTERM asks the run to stop at the next file boundary, as the window's "Cancelar";
@@ -133,24 +225,34 @@ public:
     }
 
     // As "Gerar Arquivos": the form's values kept for the next time.
-    void execucaoAceita(const FormularioGeracao& f) override { gravaFormulario(f); }
+    // The command line keeps its options for this run only, unless asked to keep them.
+    void execucaoAceita(const FormularioGeracao& f) override
+    {
+        if (grava)
+            gravaFormulario(f);
+    }
+    bool grava = false;
 };
-
-QString textoFixo(const QString& t, int largura)
-{
-    return t.leftJustified(largura, QLatin1Char(' '), true);
-}
 
 }  // namespace
 
 int comandoGerar(const QStringList& args)
 {
+    if (args.contains(QStringLiteral("--help"))) {
+        saida() << QString::fromUtf8(kAjudaGerar);
+        saida().flush();
+        return kSucesso;
+    }
     Opcoes o;
     QString erro;
     if (!leOpcoes(args, o, erro)) {
-        QTextStream(stderr) << erro << '\n';
+        imprime(erros(), QStringLiteral("Atenção"), erro);
         return kRecusada;
     }
+    auto recusa = [](const QString& texto) {
+        imprime(erros(), QStringLiteral("Atenção"), texto);
+        return kRecusada;
+    };
 
     Tdm dm;
     QString mexer;
@@ -179,11 +281,9 @@ int comandoGerar(const QStringList& args)
     FormularioGeracao f = formularioAoMostrar(secn);
     escolheMes(f, o.mes);
     if (!o.saida.isEmpty()) {
-        // A folder named on the command line is created when missing; the run itself never creates one.
-        QDir().mkpath(o.saida);
-        f.edCaminho = o.saida;
-        if (!f.edCaminho.endsWith(QLatin1Char('/')))
-            f.edCaminho += QLatin1Char('/');
+        f.edCaminho = pastaDeSaida(o.saida, erro);
+        if (!erro.isEmpty())
+            return recusa(erro);
     }
     if (!o.unidade.isEmpty())
         f.edUnidade = o.unidade;
@@ -207,7 +307,15 @@ int comandoGerar(const QStringList& args)
     f.chFORNECEDOR = o.semFornecedor;
     f.chValidar = o.validar;
 
+    // What this run uses, so that a copied installation still pointing at the original's
+    // database or folder shows it.
+    QTextStream& out = saida();
+    out << "Base de dados: " << QDir::toNativeSeparators(textoDaBase(dm.Conexao().opcoes())) << '\n'
+        << "Pasta de saída: " << QDir::toNativeSeparators(f.edCaminho) << "\n\n";
+    out.flush();
+
     ObservadorTerminal observador;
+    observador.grava = o.gravar;
     // Installed after connecting: the embedded engine sets handlers of its own when it starts.
     std::signal(SIGINT, pedeParada);
     std::signal(SIGTERM, pedeParada);
@@ -226,23 +334,43 @@ int comandoGerar(const QStringList& args)
     if (!r.mensagem.isEmpty())
         fim.push_back(r.caixa());
 
-    QTextStream& out = saida();
     if (!geracao.log().vazio()) {
-        out << '\n' << textoFixo(QStringLiteral("SEQ"), 4) << ' ' << textoFixo(QStringLiteral("TIPO"), 30) << ' '
-            << textoFixo(QStringLiteral("CHAVE"), 20) << ' ' << textoFixo(QStringLiteral("ERRO"), 50) << ' '
-            << QStringLiteral("SOLUÇÃO") << '\n';
-        for (const RegistroErro& e : geracao.log().registros())
-            out << textoFixo(QString::number(e.seq), 4) << ' ' << textoFixo(e.tipo, 30) << ' '
-                << textoFixo(e.id, 20) << ' ' << textoFixo(e.erro, 50) << ' ' << e.corrigir() << '\n';
+        out << '\n';
+        imprimeErros(geracao.log().registros(), out);
     }
+    const bool resultado = r.fim == FimGeracao::Sucesso || r.fim == FimGeracao::ComErros || r.fim == FimGeracao::NadaExportado;
     for (const Mensagem& m : fim) {
-        QString t = m.texto;
-        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        out << '\n' << m.titulo << ": " << t << '\n';
+        if (r.fim == FimGeracao::ComErros && m.texto == r.mensagem) {
+            // The window's "Clique em Visualizar Erros..." means nothing here: where the log is instead.
+            out << '\n' << m.titulo << ": Arquivos Gerados Com Erro!\n"
+                << "Os erros estão em " << QDir::toNativeSeparators(geracao.caminhoLog()) << "; para listá-los: "
+                << "virer-cli --instalacao " << QDir::toNativeSeparators(pastaInstalacao()) << " erros\n";
+            continue;
+        }
+        if (resultado)
+            out << '\n';
+        imprime(resultado ? out : erros(), m.titulo, m.texto);
+    }
+    for (const Mensagem& m : r.avisos)
+        imprime(erros(), m.titulo, m.texto);
+
+    // A stop (or a failure) leaves the files after it as an earlier run wrote them, if any.
+    if (r.fim == FimGeracao::Cancelada || r.fim == FimGeracao::Falha) {
+        const QString prefixo = f.edUnidade + o.mes + mexer;
+        QStringList faltam;
+        for (const DefinicaoArquivo& d : tabelaArquivos()) {
+            const QString nome = prefixo + d.nome;
+            if (std::none_of(r.status.begin(), r.status.end(), [&](const LinhaStatus& l) { return l.arquivo == nome; }))
+                faltam << nome;
+        }
+        if (!faltam.isEmpty())
+            erros() << "\nArquivos não gerados nesta execução (os que estiverem na pasta são de uma geração anterior):\n  "
+                    << faltam.join(QStringLiteral("\n  ")) << '\n';
+        erros().flush();
     }
 
     // The same self-check as `conferir`, on what this run wrote.
-    if (r.fim == FimGeracao::Sucesso || r.fim == FimGeracao::ComErros || r.fim == FimGeracao::NadaExportado) {
+    if (resultado) {
         const ResultadoConferencia c = confereArquivos(f.edCaminho, f.edUnidade, o.mes.toInt(), mexer.toInt());
         if (imprimeConferencia(c, out, false) != kSucesso && r.fim != FimGeracao::ComErros)
             return kComErros;

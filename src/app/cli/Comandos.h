@@ -5,9 +5,11 @@
 #include <QTextStream>
 
 #include <memory>
+#include <vector>
 
 namespace virer::exporta {
 struct ResultadoConferencia;
+struct RegistroErro;
 }
 
 namespace virer::cli {
@@ -32,5 +34,8 @@ std::unique_ptr<QCoreApplication> criaAplicacao(int& argc, char** argv);
 // Prints a self-check's table and problems; returns kSucesso or kComErros.
 // `completa`: the table of every file too; otherwise the problems only.
 int imprimeConferencia(const virer::exporta::ResultadoConferencia& r, QTextStream& out, bool completa = true);
+
+// Prints the error table, every text whole: long ones wrap inside their column.
+void imprimeErros(const std::vector<virer::exporta::RegistroErro>& registros, QTextStream& out);
 
 }  // namespace virer::cli

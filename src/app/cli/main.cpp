@@ -26,13 +26,17 @@ const char* const kAjuda =
     "        gera os 44 arquivos do mês na pasta de saída e confere o resultado\n"
     "  conferir --saida DIR --unidade CODIGO --mes MM [--ano AAAA]\n"
     "        confere os 44 arquivos de um mês já gerados (larguras, números, datas, valores)\n"
+    "  erros [--pdf ARQUIVO]\n"
+    "        lista os erros da última geração (LOG_ERROS.XML), os textos inteiros;\n"
+    "        com --pdf, grava o relatório de erros em PDF\n"
     "  demo DIR [--ano AAAA] [--escala N] [--vazio]\n"
     "        cria em DIR uma instalação de demonstração com um município fictício\n"
-    "  erros --pdf ARQUIVO\n"
-    "        grava em PDF o relatório de erros da última geração (LOG_ERROS.XML)\n"
+    "\n"
+    "virer-cli <comando> --help explica as opções de cada comando.\n"
     "\n"
     "Saída: 0 sucesso ou nada a exportar, 1 arquivos gerados com erros,\n"
-    "       2 geração recusada ou abandonada, 3 falha (base de dados, arquivos).\n";
+    "       2 geração recusada ou abandonada, 3 falha (base de dados, arquivos).\n"
+    "Recusas e falhas saem em stderr; os resultados em stdout.\n";
 
 }  // namespace
 
@@ -49,16 +53,21 @@ int main(int argc, char* argv[])
         }
     }
     QTextStream out(stdout);
-    if (args.size() < 2 || args.contains(QStringLiteral("--help"))) {
-        out << QString::fromUtf8(kAjuda);
-        return args.size() < 2 ? 2 : 0;
-    }
-    if (args.contains(QStringLiteral("--version"))) {
-        out << "virer-cli " << virer::GetBuildInfo() << '\n';
-        return 0;
+    if (args.size() < 2) {
+        QTextStream(stderr) << QString::fromUtf8(kAjuda);
+        return 2;
     }
     const QString comando = args.at(1);
     const QStringList resto = args.mid(2);
+    if (comando == QLatin1String("--help")) {
+        out << QString::fromUtf8(kAjuda);
+        return 0;
+    }
+    if (comando == QLatin1String("--version")) {
+        out << "virer-cli " << virer::GetBuildInfo() << '\n';
+        return 0;
+    }
+    // Each command answers its own --help.
     if (comando == QLatin1String("gerar"))
         return virer::cli::comandoGerar(resto);
     if (comando == QLatin1String("conferir"))
@@ -67,6 +76,7 @@ int main(int argc, char* argv[])
         return virer::cli::comandoDemo(resto);
     if (comando == QLatin1String("erros"))
         return virer::cli::comandoErros(resto);
-    QTextStream(stderr) << QStringLiteral("Comando desconhecido: ") << args.at(1) << '\n';
+    QTextStream(stderr) << QStringLiteral("Comando desconhecido: ") << comando
+                        << QStringLiteral(" (virer-cli --help lista os comandos)\n");
     return 2;
 }

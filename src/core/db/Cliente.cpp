@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <dlfcn.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace virer::db::detail {
 
@@ -31,6 +33,134 @@ void preparaPastaDeTravas()
     const QByteArray caminho = QFile::encodeName(pasta);
     ::mkdir(caminho.constData(), 0700);
     qputenv("FIREBIRD_LOCK", caminho);
+}
+
+// The engine's root folder as the linked client library finds it when FIREBIRD is not set:
+// the folder that holds its engine plugin, looked for beside the library (Debian keeps it in
+// <libdir>/firebird/3.0, a tarball install in <prefix>/lib/..).
+QString raizDoMotor(const QString& propria)
+{
+    // A program started by one of ours inherits FIREBIRD pointing at our root: the installed
+    // root is then found as if it were not set.
+    const QString definida = qEnvironmentVariable("FIREBIRD");
+    if (!definida.isEmpty() && QFileInfo(definida).canonicalFilePath() != QFileInfo(propria).canonicalFilePath())
+        return QFileInfo(definida).canonicalFilePath();
+    Dl_info info {};
+    if (::dladdr(reinterpret_cast<void*>(&Firebird::fb_get_master_interface), &info) == 0 || !info.dli_fname)
+        return {};
+    const QDir pastaBiblioteca = QFileInfo(QFile::decodeName(info.dli_fname)).absoluteDir();
+    for (const QString& candidata : {pastaBiblioteca.filePath(QStringLiteral("firebird/3.0")),
+                                     pastaBiblioteca.filePath(QStringLiteral("..")),
+                                     QStringLiteral("/opt/firebird"), QStringLiteral("/usr/lib/firebird")}) {
+        // The real path: the engine compares the folders of the modules it loads with its own
+        // (and /lib is often a link to /usr/lib).
+        if (QFileInfo::exists(candidata + QStringLiteral("/plugins/libEngine12.so")))
+            return QFileInfo(candidata).canonicalFilePath();
+    }
+    return {};
+}
+
+// A folder of ours alone: created with mode 0700, or already there as a real folder of this
+// user that nobody else can write (the engine loads plugins from it).
+bool pastaPropria(const QByteArray& caminho)
+{
+    if (::mkdir(caminho.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info {};
+    return ::lstat(caminho.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
+        && (info.st_mode & 0077) == 0;
+}
+
+// `link` pointing to `alvo`, replacing a link that points elsewhere.
+void ligaEm(const QString& alvo, const QString& link)
+{
+    const QByteArray l = QFile::encodeName(link);
+    const QByteArray a = QFile::encodeName(alvo);
+    if (::symlink(a.constData(), l.constData()) != 0 && errno == EEXIST) {
+        char atual[4096];
+        const ssize_t n = ::readlink(l.constData(), atual, sizeof atual);
+        if (n < 0 || QByteArray(atual, n) != a) {
+            ::unlink(l.constData());
+            (void)::symlink(a.constData(), l.constData());
+        }
+    }
+}
+
+// The files of `origem` in the folder `destino` of ours: regular files copied (again when
+// their size changed), the rest linked. Copies are written aside and renamed into place.
+bool copiaPasta(const QDir& origem, const QString& destino)
+{
+    if (QFileInfo(destino).isSymLink())
+        QFile::remove(destino);
+    if (!pastaPropria(QFile::encodeName(destino)))
+        return false;
+    for (const QFileInfo& info : origem.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        const QString final = destino + QLatin1Char('/') + info.fileName();
+        if (info.isSymLink() || !info.isFile()) {
+            ligaEm(info.absoluteFilePath(), final);
+            continue;
+        }
+        const QFileInfo atual(final);
+        if (atual.isFile() && !atual.isSymLink() && atual.size() == info.size())
+            continue;
+        const QString temporario = final + QStringLiteral(".%1").arg(::getpid());
+        QFile::remove(temporario);
+        if (!QFile::copy(info.absoluteFilePath(), temporario)
+            || std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(final).constData()) != 0) {
+            QFile::remove(temporario);
+            return false;
+        }
+    }
+    return true;
+}
+
+// In its default mode the embedded engine locks a database for one process, so a second
+// program on the same installation (the suite's main module, another virer-cli) is refused.
+// The engine's Classic mode shares the file between processes through the lock manager; the
+// mode is read only from the engine's own firebird.conf, so the engine is given a root of
+// ours: the installed root's files linked in (the character sets copied), and a firebird.conf
+// that sets the mode first
+// (the first setting of a key wins) followed by the installed file's own settings.
+void preparaModoClassico()
+{
+    if (qEnvironmentVariableIsSet("VIRER_SEM_MODO_CLASSICO"))
+        return;
+    const QString raiz = QDir::tempPath() + QStringLiteral("/virer-firebird-raiz-%1").arg(::getuid());
+    const QString origem = raizDoMotor(raiz);
+    if (origem.isEmpty() || !pastaPropria(QFile::encodeName(raiz)))
+        return;  // the engine keeps its default mode
+    const QDir dirOrigem(origem);
+    for (const QString& nome : dirOrigem.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        if (nome == QLatin1String("firebird.conf"))
+            continue;
+        if (nome == QLatin1String("intl")) {
+            // The engine refuses a character-set module reached through a link: copied.
+            if (!copiaPasta(QDir(dirOrigem.filePath(nome)), raiz + QStringLiteral("/intl")))
+                return;
+            continue;
+        }
+        ligaEm(dirOrigem.absoluteFilePath(nome), raiz + QLatin1Char('/') + nome);
+    }
+    QByteArray conf = "# Written by VIR-ER at each start: the embedded engine shares databases between processes.\n"
+                      "ServerMode = Classic\n\n";
+    QFile instalado(dirOrigem.filePath(QStringLiteral("firebird.conf")));
+    if (instalado.open(QIODevice::ReadOnly))
+        conf += instalado.readAll();
+    // Written aside and renamed, so a program starting at the same moment reads a whole file.
+    const QString temporario = raiz + QStringLiteral("/firebird.conf.%1").arg(::getpid());
+    QFile novo(temporario);
+    if (!novo.open(QIODevice::WriteOnly | QIODevice::Truncate) || novo.write(conf) != conf.size() || !novo.flush()) {
+        novo.remove();
+        return;
+    }
+    novo.close();
+    if (std::rename(QFile::encodeName(temporario).constData(),
+                    QFile::encodeName(raiz + QStringLiteral("/firebird.conf")).constData())
+        != 0) {
+        QFile::remove(temporario);
+        return;
+    }
+    qputenv("FIREBIRD", QFile::encodeName(raiz));
 }
 
 Cliente carrega(const QString& biblioteca)
@@ -64,7 +194,8 @@ Cliente carrega(const QString& biblioteca)
 const Cliente& cliente(const QString& biblioteca)
 {
     static QHash<QString, Cliente> carregados;
-    static const bool travas = (preparaPastaDeTravas(), true);
+    // Both before the engine first reads its configuration.
+    static const bool travas = (preparaPastaDeTravas(), preparaModoClassico(), true);
     (void)travas;
     auto it = carregados.constFind(biblioteca);
     if (it == carregados.constEnd())

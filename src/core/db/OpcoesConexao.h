@@ -11,7 +11,7 @@ struct OpcoesConexao {
     QString senha;             // never logged or shown
     QString papel;             // SQL role, may be empty
     QString bibliotecaCliente; // client library to load at run time; empty: system libfbclient
-    int tempoLimiteSegundos = 10;  // connect time-out
+    int tempoLimiteSegundos = 15;  // connect time-out (the installation's TempoLimiteConexao)
 };
 
 }  // namespace virer::db

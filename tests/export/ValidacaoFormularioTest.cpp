@@ -1,0 +1,54 @@
+// The form's month, unit code and CPF as a clerk types them or a script passes them.
+
+#include "export/ValidacaoFormulario.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using virer::exporta::ConferenciaCpf;
+
+TEST(ValidacaoFormulario, MesSoDeUmADozeComOuSemZero)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"1", "01"}, {"01", "01"}, {"9", "09"}, {"10", "10"}, {"12", "12"},
+        {"0", nullptr}, {"00", nullptr}, {"13", nullptr}, {"012", nullptr}, {"123", nullptr},
+        {" 1", nullptr}, {"1 ", nullptr}, {"+1", nullptr}, {"-1", nullptr}, {"", nullptr}, {"março", nullptr},
+    };
+    for (const auto& [texto, mes] : casos) {
+        const std::optional<QString> r = virer::exporta::mesDeReferencia(QString::fromUtf8(texto));
+        if (mes)
+            EXPECT_EQ(r, std::optional<QString>(QString::fromLatin1(mes))) << texto;
+        else
+            EXPECT_FALSE(r.has_value()) << texto;
+    }
+}
+
+TEST(ValidacaoFormulario, UnidadeSeisDigitos)
+{
+    EXPECT_TRUE(virer::exporta::unidadeValida(QStringLiteral("201001")));
+    for (const char* ruim : {"", "20100", "2010011", "../../escape", "20100a", "201 01", "/tmp/x", "２01001"})
+        EXPECT_FALSE(virer::exporta::unidadeValida(QString::fromUtf8(ruim))) << ruim;
+}
+
+TEST(ValidacaoFormulario, CpfOnzeDigitosSemAPontuacaoEVerificadores)
+{
+    using R = ConferenciaCpf::Resultado;
+    const std::pair<const char*, R> casos[] = {
+        {"123.456.789-09", R::Valido},
+        {"12345678909", R::Valido},
+        {"529.982.247-25", R::Valido},
+        {"123.456.789-01", R::DigitosVerificadores},
+        {"111.111.111-11", R::DigitosVerificadores},  // passes the arithmetic, no one's CPF
+        {"123456789012345", R::Invalido},
+        {"1234567890", R::Invalido},
+        {"abcdefghijk", R::Invalido},
+        {"123.456.789/09", R::Invalido},
+        {"", R::Invalido},
+    };
+    for (const auto& [cpf, esperado] : casos)
+        EXPECT_EQ(virer::exporta::confereCpf(QString::fromUtf8(cpf)).resultado, esperado) << cpf;
+    EXPECT_EQ(virer::exporta::confereCpf(QStringLiteral("123.456.789-09")).digitos, QStringLiteral("12345678909"));
+}
+
+}  // namespace
