@@ -4,6 +4,7 @@
 #include "core/Mensagens.h"
 #include "core/Tdm.h"
 #include "export/PreCondicoes.h"
+#include "export/ValidacaoFormulario.h"
 #include "ui/AbreModal.h"
 #include "ui/CoresGrade.h"
 #include "ui/LocalizaEmpresa.h"
@@ -110,40 +111,15 @@ QString janelaDoErro(const RegistroErro& r)
     return {};
 }
 
-// The checks of the unit code and the CPF the command line makes, with its messages.
-bool soDigitos(const QString& t)
-{
-    if (t.isEmpty())
-        return false;
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
+// The engine's own checks of the unit code and the CPF, made before the run starts so that
+// the focus goes to the field at once.
 std::optional<std::pair<Mensagem, QString>> recusaCampos(const FormularioGeracao& f)
 {
-    if (!f.edCPF.isEmpty()) {
-        QString digitos;
-        bool valido = true;
-        for (QChar c : f.edCPF) {
-            if (c >= u'0' && c <= u'9')
-                digitos += c;
-            else if (c != u'.' && c != u'-' && c != u' ')
-                valido = false;
-        }
-        if (!valido || digitos.size() != 11)
-            return std::pair{Mensagem{QStringLiteral("O CPF do Secretário Responsável (\"%1\") não é Válido!\r"
-                                                     "Informe os 11 dígitos do CPF, com ou sem pontos e traço.")
-                                          .arg(f.edCPF),
-                                      kAtencao, Icone::Informacao, false},
-                             QStringLiteral("edCPF")};
-    }
-    if (!(f.edUnidade.size() == 6 && soDigitos(f.edUnidade)))
-        return std::pair{Mensagem{QStringLiteral("O Código da Unidade Gestora (\"%1\") não é Válido!\r"
-                                                 "Informe o código do SAGRES, 6 dígitos (por exemplo 201001).")
-                                      .arg(f.edUnidade),
-                                  kAtencao, Icone::Informacao, false},
+    if (!f.edCPF.isEmpty() && confereCpf(f.edCPF).resultado == ConferenciaCpf::Resultado::Invalido)
+        return std::pair{Mensagem{mensagemCpfInvalido(f.edCPF), kAtencao, Icone::Informacao, false},
+                         QStringLiteral("edCPF")};
+    if (!unidadeValida(f.edUnidade))
+        return std::pair{Mensagem{mensagemUnidadeInvalida(f.edUnidade), kAtencao, Icone::Informacao, false},
                          QStringLiteral("edUnidade")};
     return std::nullopt;
 }
