@@ -201,108 +201,130 @@ int anosAtras(const QString& codigo)
     return n;
 }
 
-// "DA"n, "BA"n: the prefix decides; a suffix that is not a number is an error, not another code.
-bool codigoDeAno(const QString& cod, const QString& prefixo)
+// Where a folder code points. Every code is one row; a local installation reads the same
+// rows from the database's own folder, all on this machine.
+enum class Raiz {
+    Ano,       // <folder>ARQ<year>
+    Pasta,     // <folder> itself
+    Instalacao // the installation root of <folder>, with its separator
+};
+
+enum class Lado {
+    Cliente,        // this machine's folder (Diretorio_Servidor), as a host path
+    Servidor,       // "servidor:" + the database path, in the server's form
+    BaseServidor,   // the database path in the server's form, without the server's name
+};
+
+struct CodigoPasta {
+    const char* codigo;
+    bool familia;        // "DA"n / "BA"n: the code is a prefix followed by the years back
+    int anosAtras;       // fixed years back ("B2A".."B4A")
+    Raiz raiz;
+    const char* sub;     // folder under it, or nullptr
+    Lado lado;
+    bool criada;         // the client-side folder is created when missing
+    bool local;          // known to a local installation (else it gives the tables folder)
+};
+
+// "TB" is the only code outside the table: its server and base path have settings of their own.
+constexpr CodigoPasta kCodigosPasta[] = {
+    {"D", false, 0, Raiz::Ano, nullptr, Lado::Cliente, false, true},
+    {"B", false, 0, Raiz::Ano, nullptr, Lado::Servidor, false, true},
+    {"DA", true, 0, Raiz::Ano, nullptr, Lado::Cliente, false, true},
+    {"BA", true, 0, Raiz::Ano, nullptr, Lado::Servidor, false, true},
+    {"B2A", false, 2, Raiz::Ano, nullptr, Lado::Servidor, false, true},
+    {"B3A", false, 3, Raiz::Ano, nullptr, Lado::Servidor, false, true},
+    {"B4A", false, 4, Raiz::Ano, nullptr, Lado::Servidor, false, true},
+    {"TD", false, 0, Raiz::Instalacao, "TABDEF", Lado::Cliente, false, true},
+    {"BK", false, 0, Raiz::Ano, nullptr, Lado::BaseServidor, false, true},
+    {"BKT", false, 0, Raiz::Ano, "TEMP", Lado::BaseServidor, false, false},
+    {"BKAD", false, 0, Raiz::Ano, "BCK", Lado::Cliente, true, true},
+    {"BKAB", false, 0, Raiz::Ano, "BCK", Lado::BaseServidor, true, true},
+    {"AP", false, 0, Raiz::Pasta, nullptr, Lado::Cliente, false, true},
+    {"TPD", false, 0, Raiz::Ano, "TEMP", Lado::Cliente, true, true},
+    {"TPB", false, 0, Raiz::Ano, "TEMP", Lado::BaseServidor, true, true},
+    {"DE", false, 0, Raiz::Ano, "EXPORTA", Lado::Cliente, true, true},
+    {"DI", false, 0, Raiz::Ano, "IMPORTA", Lado::Cliente, true, true},
+    {"RTM", false, 0, Raiz::Pasta, "RTM", Lado::Cliente, true, true},
+    {"EXE", false, 0, Raiz::Instalacao, nullptr, Lado::Cliente, false, true},
+};
+
+// The row of a code (upper case), or nullptr.
+const CodigoPasta* procuraCodigo(const QString& cod)
 {
-    return cod.startsWith(prefixo);
+    for (const CodigoPasta& linha : kCodigosPasta) {
+        const QLatin1String codigo(linha.codigo);
+        // "DA"n, "BA"n: the prefix decides; a suffix that is not a number is an error, not another code.
+        if (linha.familia ? cod.startsWith(codigo) : cod == codigo)
+            return &linha;
+    }
+    return nullptr;
 }
 
-// "B2A", "B3A", "B4A"; 0 for any other code.
-int anosAtrasFixos(const QString& cod)
+// The path of a row under `pasta`, with `sep` after each level.
+QString montaCaminho(const CodigoPasta& linha, const QString& codigo, const QString& pasta, const ConfigZorv& c,
+                     const QString& sep)
 {
-    if (cod == QLatin1String("B2A"))
-        return 2;
-    if (cod == QLatin1String("B3A"))
-        return 3;
-    if (cod == QLatin1String("B4A"))
-        return 4;
-    return 0;
+    QString caminho;
+    switch (linha.raiz) {
+    case Raiz::Ano: {
+        const int n = linha.familia ? anosAtras(codigo) : linha.anosAtras;
+        const QString ano = linha.familia || n > 0 ? QString::number(anoNumerico(c) - n) : c.ano;
+        caminho = pasta + "ARQ" + ano + sep;
+        break;
+    }
+    case Raiz::Pasta:
+        caminho = pasta;
+        break;
+    case Raiz::Instalacao:
+        caminho = comSeparador(raizInstalacao(pasta));
+        break;
+    }
+    if (linha.sub)
+        caminho += QLatin1String(linha.sub) + sep;
+    return caminho;
 }
 
 QString pegaComServidor(const QString& codigo, const QString& cod, const ConfigZorv& c)
 {
     const QString S = c.separadorServidor();
-    const QString& Y = c.ano;
-    const QString& DS = c.diretorioServidor;
-    const QString& CB = c.caminhoBaseDados;
-    const QString noServidor = c.servidor + QLatin1Char(':') + CB;
-    const auto ano = [&](int n) { return QString::number(anoNumerico(c) - n); };
-
-    if (cod == QLatin1String("D"))
-        return noHost(DS + "ARQ" + Y + "\\");
-    if (cod == QLatin1String("B"))
-        return noServidor + "ARQ" + Y + S;
-    if (codigoDeAno(cod, QStringLiteral("DA")))
-        return noHost(DS + "ARQ" + ano(anosAtras(codigo)) + "\\");
-    if (codigoDeAno(cod, QStringLiteral("BA")))
-        return noServidor + "ARQ" + ano(anosAtras(codigo)) + S;
-    if (const int n = anosAtrasFixos(cod))
-        return noServidor + "ARQ" + ano(n) + S;
-    if (cod == QLatin1String("TD"))
-        return noHost(comSeparador(raizInstalacao(DS)) + "TABDEF\\");
     if (cod == QLatin1String("TB")) {
         const QString& base = c.caminhoBaseDadosTabdef;
         const bool temSeparador = base.endsWith(QLatin1Char('\\')) || base.endsWith(S);
         return c.servidorTabdef + ':' + base + (temSeparador ? QString() : S) + "TABDEF" + S;
     }
-    if (cod == QLatin1String("BK"))
-        return CB + "ARQ" + Y + S;
-    if (cod == QLatin1String("BKT"))
-        return CB + "ARQ" + Y + S + "TEMP" + S;
-    if (cod == QLatin1String("BKAD"))
-        return criada(noHost(DS + "ARQ" + Y + "\\BCK\\"));
-    if (cod == QLatin1String("BKAB")) {
-        criada(noHost(DS + "ARQ" + Y + "\\BCK\\"));
-        return CB + "ARQ" + Y + S + "BCK" + S;
+    const CodigoPasta* linha = procuraCodigo(cod);
+    if (!linha)
+        return {};
+    // A folder created when missing is created on this machine, even when the code then names
+    // its twin as the server sees it.
+    if (linha->lado == Lado::Cliente || linha->criada) {
+        const QString cliente = noHost(montaCaminho(*linha, codigo, c.diretorioServidor, c, QStringLiteral("\\")));
+        if (linha->criada)
+            criada(cliente);
+        if (linha->lado == Lado::Cliente)
+            return cliente;
     }
-    if (cod == QLatin1String("AP"))
-        return noHost(DS);
-    if (cod == QLatin1String("TPD"))
-        return criada(noHost(DS + "ARQ" + Y + "\\TEMP\\"));
-    if (cod == QLatin1String("TPB")) {
-        criada(noHost(DS + "ARQ" + Y + "\\TEMP\\"));
-        return CB + "ARQ" + Y + S + "TEMP" + S;
+    switch (linha->lado) {
+    case Lado::Cliente:
+        break;
+    case Lado::Servidor:
+        return c.servidor + QLatin1Char(':') + montaCaminho(*linha, codigo, c.caminhoBaseDados, c, S);
+    case Lado::BaseServidor:
+        return montaCaminho(*linha, codigo, c.caminhoBaseDados, c, S);
     }
-    if (cod == QLatin1String("DE"))
-        return criada(noHost(DS + "ARQ" + Y + "\\EXPORTA\\"));
-    if (cod == QLatin1String("DI"))
-        return criada(noHost(DS + "ARQ" + Y + "\\IMPORTA\\"));
-    if (cod == QLatin1String("RTM"))
-        return criada(noHost(DS + "RTM\\"));
-    if (cod == QLatin1String("EXE"))
-        return noHost(comSeparador(raizInstalacao(DS)));
     return {};
 }
 
 // A local installation: the embedded engine opens the database on this machine, so every
-// folder, "B" included, is a host path.
+// folder, "B" included, is a host path under the database's folder.
 QString pegaLocal(const QString& codigo, const QString& cod, const ConfigZorv& c)
 {
-    const QString& Y = c.ano;
-    const QString& CB = c.caminhoBaseDados;
-    const auto ano = [&](int n) { return QString::number(anoNumerico(c) - n); };
-
-    if (cod == QLatin1String("B") || cod == QLatin1String("D") || cod == QLatin1String("BK"))
-        return noHost(CB + "ARQ" + Y + "\\");
-    if (codigoDeAno(cod, QStringLiteral("BA")) || codigoDeAno(cod, QStringLiteral("DA")))
-        return noHost(CB + "ARQ" + ano(anosAtras(codigo)) + "\\");
-    if (const int n = anosAtrasFixos(cod))
-        return noHost(CB + "ARQ" + ano(n) + "\\");
-    if (cod == QLatin1String("AP"))
-        return noHost(CB);
-    if (cod == QLatin1String("BKAD") || cod == QLatin1String("BKAB"))
-        return criada(noHost(CB + "ARQ" + Y + "\\BCK\\"));
-    if (cod == QLatin1String("TPB") || cod == QLatin1String("TPD"))
-        return criada(noHost(CB + "ARQ" + Y + "\\TEMP\\"));
-    if (cod == QLatin1String("DE"))
-        return criada(noHost(CB + "ARQ" + Y + "\\EXPORTA\\"));
-    if (cod == QLatin1String("DI"))
-        return criada(noHost(CB + "ARQ" + Y + "\\IMPORTA\\"));
-    if (cod == QLatin1String("RTM"))
-        return criada(noHost(CB + "RTM\\"));
-    if (cod == QLatin1String("EXE"))
-        return noHost(comSeparador(raizInstalacao(CB)));
-    return noHost(comSeparador(raizInstalacao(CB)) + "TABDEF\\");
+    const CodigoPasta* linha = procuraCodigo(cod);
+    if (!linha || !linha->local)
+        linha = procuraCodigo(QStringLiteral("TD"));
+    const QString caminho = noHost(montaCaminho(*linha, codigo, c.caminhoBaseDados, c, QStringLiteral("\\")));
+    return linha->criada ? criada(caminho) : caminho;
 }
 
 }  // namespace
