@@ -4,6 +4,8 @@
 // window message of the other platform: one request, one reply, each framed as
 // tag (u32) + handle (u32) + size (u32), little-endian, then the block.
 
+#include "core/Erro.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -34,13 +36,9 @@ struct RespostaCanal {
 // The reply is taken only from a peer with this process's user id (SO_PEERCRED).
 RespostaCanal enviaAoPrincipal(const QString& caminho, quint32 handle, const QByteArray& bloco, int esperaMs);
 
-class ErroCanal : public std::runtime_error {
+class ErroCanal : public Erro {
 public:
-    explicit ErroCanal(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
-    QString texto() const { return texto_; }
-
-private:
-    QString texto_;
+    using Erro::Erro;
 };
 
 // The main module's side (the stand-in of tests and of the demo).

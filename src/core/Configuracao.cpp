@@ -10,11 +10,6 @@
 
 namespace virer {
 
-ErroConfiguracao::ErroConfiguracao(const QString& texto)
-    : std::runtime_error(texto.toStdString()), texto_(texto)
-{
-}
-
 // ---- Installation folder -------------------------------------------------------------
 
 namespace {

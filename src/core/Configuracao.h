@@ -4,6 +4,8 @@
 // "zorv.ini" (read only), the folder lookup PegaDiretorio and the module's own
 // parameter file "TCEPBPARAM.INI" (read and written, never cached).
 
+#include "core/Erro.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -12,13 +14,9 @@ namespace virer {
 
 // A configuration problem the clerk must see (a folder that cannot be created,
 // a year that is not a number, a parameter file that cannot be written).
-class ErroConfiguracao : public std::runtime_error {
+class ErroConfiguracao : public Erro {
 public:
-    explicit ErroConfiguracao(const QString& texto);
-    QString texto() const { return texto_; }
-
-private:
-    QString texto_;
+    using Erro::Erro;
 };
 
 // ---- Installation folder -------------------------------------------------------------

@@ -21,7 +21,7 @@ namespace {
 
 [[noreturn]] void falha(const QString& mensagem)
 {
-    throw ErroPacoteXml(mensagem.toStdString());
+    throw ErroPacoteXml(mensagem);
 }
 
 QString nativo(const QString& caminho)
@@ -303,7 +303,7 @@ PacoteXml PacoteXml::carrega(const QString& caminho)
         return deXml(xml);
     } catch (const ErroPacoteXml& e) {
         falha(QStringLiteral("O arquivo \"%1\" está corrompido. %2")
-                  .arg(nativo(caminho), QString::fromStdString(e.what())));
+                  .arg(nativo(caminho), e.texto()));
     }
 }
 

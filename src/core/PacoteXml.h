@@ -4,6 +4,8 @@
 // <PARAMS/></METADATA> and <ROWDATA><ROW col="..."/>...</ROWDATA>. Readers take columns by name
 // and ignore attributes they do not know.
 
+#include "core/Erro.h"
+
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -33,9 +35,9 @@ struct PacoteXml {
     static PacoteXml carrega(const QString& caminho);   // throws on a missing or corrupt file
 };
 
-class ErroPacoteXml : public std::runtime_error {
+class ErroPacoteXml : public Erro {
 public:
-    using std::runtime_error::runtime_error;
+    using Erro::Erro;
 };
 
 }  // namespace virer

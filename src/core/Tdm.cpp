@@ -27,11 +27,6 @@ QHash<QString, QString> camposDaLinha(const db::Consulta& c)
 
 }  // namespace
 
-ErroBaseNaoEncontrada::ErroBaseNaoEncontrada(Mensagem mensagem)
-    : std::runtime_error(mensagem.texto.toStdString()), mensagem_(std::move(mensagem))
-{
-}
-
 db::OpcoesConexao opcoesDaBase(const ConfigZorv& config, const QString& codigoPasta, const QString& nomeArquivo)
 {
     db::OpcoesConexao o;

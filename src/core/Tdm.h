@@ -5,6 +5,7 @@
 
 #include "core/Configuracao.h"
 #include "core/DiagnosticoConexao.h"
+#include "core/Erro.h"
 #include "core/Mensagens.h"
 #include "core/TrataErro.h"
 #include "core/db/Sessao.h"
@@ -23,13 +24,9 @@ namespace virer {
 
 // The year's database cannot be reached at start. The box has already been shown through
 // the message channel; the program must end (non-zero exit).
-class ErroBaseNaoEncontrada : public std::runtime_error {
+class ErroBaseNaoEncontrada : public ErroComMensagem {
 public:
-    explicit ErroBaseNaoEncontrada(Mensagem mensagem);
-    const Mensagem& mensagem() const { return mensagem_; }
-
-private:
-    Mensagem mensagem_;
+    using ErroComMensagem::ErroComMensagem;
 };
 
 // Where the configuration comes from: "zorv.ini" read afresh by default.

@@ -125,7 +125,7 @@ int QuantasLin(const QString& nomeDoArquivo)
 {
     QFile arquivo(nomeDoArquivo);
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw ErroArquivo(QStringLiteral("Erro de E/S ao abrir \"%1\": %2").arg(nomeDoArquivo, arquivo.errorString()));
+        throw Erro(QStringLiteral("Erro de E/S ao abrir \"%1\": %2").arg(nomeDoArquivo, arquivo.errorString()));
     int linhas = 0;
     char anterior = 0;
     bool vazio = true;
@@ -133,7 +133,7 @@ int QuantasLin(const QString& nomeDoArquivo)
     for (;;) {
         const qint64 lidos = arquivo.read(buf, sizeof buf);
         if (lidos < 0)
-            throw ErroArquivo(QStringLiteral("Erro de E/S ao ler \"%1\": %2").arg(nomeDoArquivo, arquivo.errorString()));
+            throw Erro(QStringLiteral("Erro de E/S ao ler \"%1\": %2").arg(nomeDoArquivo, arquivo.errorString()));
         if (lidos == 0)
             break;
         vazio = false;

@@ -3,27 +3,18 @@
 // The small helpers of the data module that need no database.
 
 #include "core/Decimal.h"
+#include "core/Erro.h"
 
 #include <QString>
 #include <stdexcept>
 
 namespace virer {
 
-// A text file that could not be read.
-class ErroArquivo : public std::runtime_error {
-public:
-    explicit ErroArquivo(const QString& texto) : std::runtime_error(texto.toStdString()), texto_(texto) {}
-    QString texto() const { return texto_; }
-
-private:
-    QString texto_;
-};
-
 // Class digit "1" to "7" of a chart-of-accounts code (from its leading characters).
 QString TipoContabil(const QString& campo);
 
 // Number of lines of a text file: a line ends at LF, CR LF or a lone CR; a last line
-// without a break counts; an empty file has 0. Throws ErroArquivo when it cannot be opened.
+// without a break counts; an empty file has 0. Throws Erro when it cannot be opened.
 int QuantasLin(const QString& nomeDoArquivo);
 
 // Day number of the last day of month `wmes` of `wano` (Gregorian). Month 0 and months

@@ -22,8 +22,8 @@ QString ContextoGeracao::filtroEmpresa(const QString& alias) const
         + QStringLiteral("EMPRESA = ") + QString::number(empresa);
 }
 
-AbandonoGeracao::AbandonoGeracao(const QString& mensagem, const QString& titulo, Icone icone)
-    : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem), titulo_(titulo), icone_(icone)
+AbandonoGeracao::AbandonoGeracao(const QString& texto, const QString& titulo, Icone icone)
+    : ErroComMensagem(Mensagem{texto, titulo, icone})
 {
 }
 

@@ -3,6 +3,7 @@
 // What the code of one court file sees of the run: the period and the clerk's options
 // (ContextoGeracao), and the frame that takes its rows, lines, errors and status (Arquivo).
 
+#include "core/Erro.h"
 #include "core/Mensagens.h"
 #include "core/db/Sessao.h"
 #include "export/Layout.h"
@@ -66,18 +67,10 @@ struct ContextoGeracao {
 
 // Ends the whole run from inside a file (missing relationships): the run returns the
 // message and its cleanup follows.
-class AbandonoGeracao : public std::runtime_error {
+class AbandonoGeracao : public ErroComMensagem {
 public:
-    explicit AbandonoGeracao(const QString& mensagem, const QString& titulo = QStringLiteral("Atenção"),
+    explicit AbandonoGeracao(const QString& texto, const QString& titulo = QStringLiteral("Atenção"),
                              Icone icone = Icone::Informacao);
-    QString mensagem() const { return mensagem_; }
-    QString titulo() const { return titulo_; }
-    Icone icone() const { return icone_; }
-
-private:
-    QString mensagem_;
-    QString titulo_;
-    Icone icone_;
 };
 
 // The frame of one file, handed to the file's code by the run, which owns the output file.

@@ -48,10 +48,8 @@ void falha(ResultadoGeracao& r, const QString& texto)
 // The text of a failure as the clerk reads it.
 QString textoDaFalha(const std::exception& e)
 {
-    if (const auto* banco = dynamic_cast<const db::ErroBanco*>(&e))
-        return banco->texto();
-    if (const auto* configuracao = dynamic_cast<const ErroConfiguracao*>(&e))
-        return configuracao->texto();
+    if (const auto* erro = dynamic_cast<const Erro*>(&e))
+        return erro->texto();
     return QString::fromUtf8(e.what());
 }
 
@@ -196,7 +194,7 @@ ResultadoGeracao Geracao::executa(const FormularioGeracao& formulario)
     try {
         corre(formulario, exec);
     } catch (const AbandonoGeracao& a) {
-        termina(r, FimGeracao::Abandonada, a.mensagem(), a.icone(), a.titulo());
+        termina(r, FimGeracao::Abandonada, a.texto(), a.mensagem().icone, a.mensagem().titulo);
         r.status.clear();
     } catch (const db::ErroBanco& e) {
         try {

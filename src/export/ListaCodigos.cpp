@@ -130,15 +130,14 @@ std::optional<ListaCodigos> ListaCodigos::carrega(const QString& pasta, const QS
         return ErroPacoteXml(
             QStringLiteral("A lista de códigos do TCE \"%1\" não pôde ser lida: %2 "
                            "Faça o Download do Módulo Arquivos Auxiliares (Tabdef) e instale a atualização.")
-                .arg(QDir::toNativeSeparators(caminho), detalhe)
-                .toStdString());
+                .arg(QDir::toNativeSeparators(caminho), detalhe));
     };
 
     PacoteXml pacote;
     try {
         pacote = PacoteXml::carrega(caminho);
     } catch (const ErroPacoteXml& e) {
-        throw invalida(QString::fromStdString(e.what()));
+        throw invalida(e.texto());
     }
     const int codigo = pacote.coluna(QStringLiteral("CODIGO"));
     const int descricao = pacote.coluna(QStringLiteral("DESCRICAO"));

@@ -48,8 +48,7 @@ PacoteXml pacoteVazio()
 [[noreturn]] void corrompido(const QString& caminho, const QString& detalhe)
 {
     throw ErroPacoteXml(QStringLiteral("O registro de erros \"%1\" da geração anterior não pôde ser lido: %2")
-                            .arg(QDir::toNativeSeparators(caminho), detalhe)
-                            .toStdString());
+                            .arg(QDir::toNativeSeparators(caminho), detalhe));
 }
 
 }  // namespace
@@ -97,7 +96,7 @@ LogErros LogErros::carrega(const QString& caminho)
     try {
         pacote = PacoteXml::carrega(caminho);
     } catch (const ErroPacoteXml& e) {
-        corrompido(caminho, QString::fromStdString(e.what()));
+        corrompido(caminho, e.texto());
     }
 
     for (const QString& nome : {QStringLiteral("SEQ"), QStringLiteral("STATUS"), QStringLiteral("TIPO"),

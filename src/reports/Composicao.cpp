@@ -22,7 +22,7 @@ constexpr double kMinimoComProxima = 12.0;
 void exigeAplicacaoGrafica()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        throw ErroRelatorio("Os relatórios precisam de uma aplicação gráfica (QGuiApplication) para medir os textos.");
+        throw ErroRelatorio(QStringLiteral("Os relatórios precisam de uma aplicação gráfica (QGuiApplication) para medir os textos."));
 }
 
 // Font metrics by report font, in mm.
@@ -147,7 +147,7 @@ public:
         bool primeira = true;
         while (leLinha()) {
             if (parar_ && parar_())
-                throw ErroRelatorio("Relatório interrompido.");
+                throw ErroRelatorio(QStringLiteral("Relatório interrompido."));
             if (primeira) {
                 abrePagina();
                 abreGrupos(0);

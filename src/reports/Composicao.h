@@ -8,6 +8,7 @@
 // never the screen's, so the same report breaks its lines and pages alike on every machine and
 // every device. Measuring needs a QGuiApplication (the offscreen platform will do).
 
+#include "core/Erro.h"
 #include "reports/Descricao.h"
 #include "reports/FonteLinhas.h"
 #include "reports/ModeloPaginas.h"
@@ -27,9 +28,9 @@ inline constexpr double kUnidadesPorMm = kUnidadesPorPolegada / 25.4;
 // The Qt font of a report font, sized in units of the fixed resolution.
 QFont fonteQt(const Fonte& fonte);
 
-class ErroRelatorio : public std::runtime_error {
+class ErroRelatorio : public Erro {
 public:
-    using std::runtime_error::runtime_error;
+    using Erro::Erro;
 };
 
 // `parar`, when given, is asked between rows; true abandons the layout (ErroRelatorio).

@@ -53,8 +53,7 @@ void salvaPdf(const ModeloPaginas& modelo, const QString& caminho, const std::fu
 {
     auto falha = [&](const QString& motivo) {
         return ErroRelatorio(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                                 .arg(QFileInfo(caminho).absoluteFilePath(), motivo)
-                                 .toStdString());
+                                 .arg(QFileInfo(caminho).absoluteFilePath(), motivo));
     };
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly))

@@ -85,7 +85,7 @@ TEST_F(QuantasLinTest, quebraCrLfNaDivisaDoBloco)
 
 TEST_F(QuantasLinTest, arquivoInexistenteLancaErro)
 {
-    EXPECT_THROW(virer::QuantasLin(dir.filePath(QStringLiteral("nao-existe.txt"))), virer::ErroArquivo);
+    EXPECT_THROW(virer::QuantasLin(dir.filePath(QStringLiteral("nao-existe.txt"))), virer::Erro);
 }
 
 struct CasoArredonda {

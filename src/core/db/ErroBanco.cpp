@@ -6,7 +6,7 @@
 namespace virer::db {
 
 ErroBanco::ErroBanco(const QString& texto, int sqlcode, long gdscode)
-    : std::runtime_error(texto.toStdString()), texto_(texto), sqlcode_(sqlcode), gdscode_(gdscode)
+    : Erro(texto), sqlcode_(sqlcode), gdscode_(gdscode)
 {
 }
 
