@@ -131,7 +131,7 @@ ResultadoConferencia confereArquivos(const QString& pasta, const QString& unidad
                                      const std::vector<DefinicaoArquivo>& tabela, int maximoPorArquivo)
 {
     ResultadoConferencia r;
-    const QString prefixo = unidade + QStringLiteral("%1%2").arg(mes, 2, 10, QLatin1Char('0')).arg(ano, 4, 10, QLatin1Char('0'));
+    const QString prefixo = prefixoArquivos(unidade, QDate(ano, mes, 1));
     std::vector<QDateTime> datas;
     for (const DefinicaoArquivo& def : tabela) {
         ConferenciaArquivo resumo;

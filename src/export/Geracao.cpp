@@ -110,11 +110,6 @@ void gravaFormulario(const FormularioGeracao& formulario)
     gravaParametro(QStringLiteral("UNIDADE"), formulario.edUnidade);
 }
 
-QString prefixoArquivos(const QString& unidade, const QDate& fimDoPeriodo)
-{
-    return unidade + fimDoPeriodo.toString(QStringLiteral("MMyyyy"));
-}
-
 // ---- what the front end hears of each file ---------------------------------------------------
 
 void Geracao::Execucao::anuncia(const DefinicaoArquivo& def)

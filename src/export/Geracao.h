@@ -110,9 +110,6 @@ void escolheMes(FormularioGeracao& formulario, const QString& mes);
 // UNIDADE), as "Gerar Arquivos" does once the run is accepted (ObservadorGeracao::execucaoAceita).
 void gravaFormulario(const FormularioGeracao& formulario);
 
-// The file names' prefix: the unit's court code and the period's month and year ("201001032011").
-QString prefixoArquivos(const QString& unidade, const QDate& fimDoPeriodo);
-
 // The run. One object per window (or command); the error log lives as long as it does.
 class Geracao {
 public:

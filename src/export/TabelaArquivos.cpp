@@ -98,4 +98,9 @@ const std::vector<DefinicaoArquivo>& tabelaArquivos()
     return tabela;
 }
 
+QString prefixoArquivos(const QString& unidade, const QDate& periodo)
+{
+    return unidade + periodo.toString(QStringLiteral("MMyyyy"));
+}
+
 }  // namespace virer::exporta

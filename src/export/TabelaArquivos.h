@@ -5,6 +5,7 @@
 #include "export/Arquivo.h"
 #include "export/Layout.h"
 
+#include <QDate>
 #include <QString>
 
 #include <vector>
@@ -20,5 +21,9 @@ struct DefinicaoArquivo {
 };
 
 const std::vector<DefinicaoArquivo>& tabelaArquivos();
+
+// The file names' prefix: the unit's court code and the period's month and year ("201001032011").
+// A file is written and looked for as prefix + DefinicaoArquivo::nome.
+QString prefixoArquivos(const QString& unidade, const QDate& periodo);
 
 }  // namespace virer::exporta
