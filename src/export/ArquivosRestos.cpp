@@ -147,7 +147,7 @@ void geraPagamento(Arquivo& a)
                    q.campo("DTLAN").data(),
                    q.campo("VALOR").decimal(),
                    q.campo("CONTA").texto(),
-                   CampoCodigo(q.campo("CHEQN").texto(), 6),
+                   NumeroZeros(q.campo("CHEQN").texto(), 6),
                    QStringLiteral("00000000000"),
                    QStringLiteral("000"),
                    QStringLiteral("000000"),

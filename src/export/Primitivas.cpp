@@ -232,26 +232,6 @@ quint16 UltimoDia(quint16 mes, quint16 ano)
     return Retorna_ultimo_dia_mes(mes, ano);
 }
 
-QString CampoCodigo(const QString& texto, int n)
-{
-    return Espacos(n, NumeroZeros(texto, n));
-}
-
-QString CampoCodigo(qint64 numero, int n)
-{
-    return Espacos(n, NumeroZeros(QString::number(numero), n));
-}
-
-QString CampoTexto(const QString& texto, int n)
-{
-    return Espacos(n, LimpaTexto(texto));
-}
-
-QString CampoTextoSemEnter(const QString& texto, int m, int n)
-{
-    return Espacos(n, TiraEnter(LimpaTexto(texto)).left(m < 0 ? 0 : m));
-}
-
 namespace {
 // NumeroZeros to 16 and Espacos to 16 of an Arredonda2 text, which holds only digits,
 // the comma and a leading minus: the minus goes, zeros fill, the first 16 stay.
@@ -287,44 +267,9 @@ QString CampoValor(const Decimal& valor)
     return valor16(Arredonda2(valor, 2));
 }
 
-bool TextoParaValor(const QString& texto, Decimal* valor)
-{
-    return decimalDeTexto(texto, *valor);
-}
-
-QString CampoData(const QDate& data)
-{
-    return Espacos(8, DataTxt(data));
-}
-
-QString CampoAno(const QString& mexer)
-{
-    return Espacos(4, mexer);
-}
-
 QString CampoLei(qint64 numero, const QString& mexer)
 {
     return Espacos(8, NumeroZeros(QString::number(numero), 4) + mexer);
-}
-
-QString CampoUnidade(const QString& unidadeGestora)
-{
-    return Espacos(6, unidadeGestora);
-}
-
-QString CampoDoisDigitos(double valor)
-{
-    QString texto = Arredonda2(valor, 0);
-    const bool negativo = texto.startsWith(QLatin1Char('-'));
-    const qsizetype algarismos = texto.size() - (negativo ? 1 : 0);
-    if (algarismos < 2 && !texto.isEmpty() && texto.back().isDigit())
-        texto.insert(negativo ? 1 : 0, QLatin1Char('0'));
-    return texto;
-}
-
-QString CampoLetra(const QString& texto)
-{
-    return Espacos(1, texto);
 }
 
 }  // namespace virer

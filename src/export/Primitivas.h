@@ -34,36 +34,13 @@ bool DataValida(const QDate& data);
 // Day number of the month's last day (same rule as Retorna_ultimo_dia_mes).
 quint16 UltimoDia(quint16 mes, quint16 ano);
 
-// --- chains of the court files ---
+// --- chains of the amount format and of the law field ---
 
-// Code or number of width n: NumeroZeros to n, then Espacos to n (a longer value keeps its
-// first n characters).
-QString CampoCodigo(const QString& texto, int n);
-QString CampoCodigo(qint64 numero, int n);
-// Free text of width n: LimpaTexto, then Espacos to n.
-QString CampoTexto(const QString& texto, int n);
-// Free text without line breaks: LimpaTexto, TiraEnter, first m characters, Espacos to n.
-QString CampoTextoSemEnter(const QString& texto, int m, int n);
 // Amount: Arredonda2 with two decimals, NumeroZeros to 16, Espacos to 16.
 // 1234.5 -> "0000000001234,50"; -7 -> "0000000000007,00".
 QString CampoValor(double valor);
 QString CampoValor(const Decimal& valor);
-// Amount read from the database as text: "1234,50" or "1234.50" (one separator, no thousands
-// separators, optional sign and surrounding blanks). Returns false, leaving *valor alone,
-// when the text is not such a number.
-bool TextoParaValor(const QString& texto, Decimal* valor);
-// Date: DataTxt, then Espacos to 8.
-QString CampoData(const QDate& data);
-// Exercise year: mexer, then Espacos to 4.
-QString CampoAno(const QString& mexer);
 // Law number with year: the number as integer text, NumeroZeros to 4, then mexer, Espacos to 8.
 QString CampoLei(qint64 numero, const QString& mexer);
-// Unit code constant: UnidadeGestora, then Espacos to 6.
-QString CampoUnidade(const QString& unidadeGestora);
-// Mask "00": rounded half away from zero to a whole number, at least two digits ("05");
-// a negative number keeps its "-" ("-05"); three digits stay three.
-QString CampoDoisDigitos(double valor);
-// Single code letter: first character, or one space when empty.
-QString CampoLetra(const QString& texto);
 
 }  // namespace virer

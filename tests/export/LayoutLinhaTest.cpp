@@ -2,6 +2,9 @@
 // (formataCampo) put side by side, whatever the values.
 
 #include "export/Layout.h"
+#include "export/Primitivas.h"
+
+#include "support/CadeiasCampo.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,35 @@ TEST(LayoutLinha, LinhaIgualAsCadeiasDeCadaCampo)
         ASSERT_EQ(esperada.size(), layout.largura()) << c.nome;
         EXPECT_EQ(montaLinha(layout, c.valores), esperada) << c.nome;
     }
+}
+
+// Each format is the court's chain of its field, as the chains are spelt out from the primitives.
+TEST(LayoutLinha, FormatosSaoAsCadeiasDoTribunal)
+{
+    using namespace virer::teste;
+    const QString textos[] = {QString(), QStringLiteral("7"), QStringLiteral(" 12.345-6 "), QStringLiteral("123456789012"),
+                              QStringLiteral("Secretaria d'Educação - 2011/A"), QStringLiteral("linha\r\nnova\nfim"),
+                              QStringLiteral("ção ✓ 漢字")};
+    for (const QString& t : textos) {
+        for (int n : {1, 4, 6, 9}) {
+            EXPECT_EQ(formataCampo({"C", n, Formato::Codigo}, t), CampoCodigo(t, n)) << t.toStdString() << " " << n;
+            EXPECT_EQ(formataCampo({"T", n, Formato::Texto}, t), Espacos(n, t)) << t.toStdString() << " " << n;
+            EXPECT_EQ(formataCampo({"L", n, Formato::Limpo}, t), CampoTextoSemEnter(t, n, n)) << t.toStdString();
+            if (n > 1) {  // a cut of 0 keeps the whole width
+                EXPECT_EQ(formataCampo({"LC", n, Formato::Limpo, n - 1}, t), CampoTextoSemEnter(t, n - 1, n))
+                    << t.toStdString() << " " << n;
+            }
+        }
+        EXPECT_EQ(formataCampo({"UnidadeGestora", 6, Formato::Texto}, t), CampoUnidade(t)) << t.toStdString();
+        EXPECT_EQ(formataCampo({"mexer", 4, Formato::Texto}, t), CampoAno(t)) << t.toStdString();
+        EXPECT_EQ(formataCampo({"TIPO", 1, Formato::Texto}, t), CampoLetra(t)) << t.toStdString();
+    }
+    for (qint64 numero : {0LL, 42LL, -42LL, 1234567LL})
+        EXPECT_EQ(formataCampo({"C", 5, Formato::Codigo}, QString::number(numero)), CampoCodigo(numero, 5)) << numero;
+    for (const QDate& d : {QDate(2011, 3, 31), QDate(), QDate(1899, 12, 30), QDate(2011, 1, 1)})
+        EXPECT_EQ(formataCampo({"D", 8, Formato::Data}, d), CampoData(d)) << d.toString().toStdString();
+    for (double v : {0.0, 1234.5, -7.0, 2.675, 1e13})
+        EXPECT_EQ(formataCampo({"V", 16, Formato::Valor}, v), CampoValor(v)) << v;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include "support/CadeiasCampo.h"
 #include "support/LocaleTeste.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 namespace {
 
 using namespace virer;
+using namespace virer::teste;
 
 QString q(const char* utf8)
 {
@@ -219,7 +221,7 @@ TEST(CampoValor, textoDoBancoViraValor)
     };
     for (const Caso& c : casos) {
         Decimal v{99, 9};
-        EXPECT_EQ(TextoParaValor(q(c.texto), &v), c.ok) << c.texto;
+        EXPECT_EQ(decimalDeTexto(q(c.texto), v), c.ok) << c.texto;
         if (c.ok) {
             EXPECT_EQ(v.valor, c.valor.valor) << c.texto;
             EXPECT_EQ(v.escala, c.valor.escala) << c.texto;
@@ -228,8 +230,6 @@ TEST(CampoValor, textoDoBancoViraValor)
         }
     }
 }
-
-using virer::teste::LocaleBrasileiro;
 
 TEST(CampoValor, igualEmCEPtBr)
 {
