@@ -27,9 +27,9 @@ QString texto(const db::Consulta& q, const char* coluna)
 
 // ---- File 6: chart of accounts -------------------------------------------------------------
 
-const Layout& layoutElenco()
+Layout layoutElenco()
 {
-    static const Layout l(444, {
+    return Layout(444, {
         {"UNIDADE_GESTORA", 6, Formato::Texto},
         {"EXERCICIO", 4, Formato::Texto},
         {"CONTA_EMPRESA", 15, Formato::Codigo},
@@ -43,7 +43,6 @@ const Layout& layoutElenco()
         {"TIPO", 1, Formato::Texto},
         {"UNIDADE_GESTORA", 6, Formato::Texto},
     });
-    return l;
 }
 
 QString sqlElenco(const ContextoGeracao& ctx)
@@ -150,9 +149,9 @@ QString condicaoContas(const Arquivo& a)
            + condicaoCadastro(a.ctx(), QStringLiteral("DESCON"), QStringLiteral(" AND "));
 }
 
-const Layout& layoutCadastroContas()
+Layout layoutCadastroContas()
 {
-    static const Layout l(109, {
+    return Layout(109, {
         {"UNIDADE_GESTORA", 6, Formato::Texto},
         {"CONTA", 12, Formato::Codigo},
         {"ENCERRADA", 1, Formato::Texto},
@@ -162,7 +161,6 @@ const Layout& layoutCadastroContas()
         {"CONTA_EMPRESA", 15, Formato::Codigo},
         {"UNIDADE_GESTORA", 6, Formato::Texto},
     });
-    return l;
 }
 
 void geraCadastroContas(Arquivo& a)
@@ -203,15 +201,14 @@ void geraCadastroContas(Arquivo& a)
     }
 }
 
-const Layout& layoutContaFonte()
+Layout layoutContaFonte()
 {
-    static const Layout l(26, {
+    return Layout(26, {
         {"UNIDADE_GESTORA", 6, Formato::Texto},
         {"CONTA", 12, Formato::Codigo},
         {"FONCODIGO", 2, Formato::Texto},
         {"UNIDADE_GESTORA", 6, Formato::Texto},
     });
-    return l;
 }
 
 void geraContaFonte(Arquivo& a)
@@ -257,9 +254,9 @@ QString excluiTransferencia(const char* coluna)
     return QStringLiteral(" AND (%1 NOT LIKE CAST(? AS VARCHAR(255)) || '%') ").arg(QLatin1String(coluna));
 }
 
-const Layout& layoutReceitaOrcamentaria()
+Layout layoutReceitaOrcamentaria()
 {
-    static const Layout l(125, {
+    return Layout(125, {
         {"UNIDADE_GESTORA", 6, Formato::Texto},
         {"N6", 9, Formato::Texto},
         {"NOME6", 80, Formato::Limpo},
@@ -267,7 +264,6 @@ const Layout& layoutReceitaOrcamentaria()
         {"CONTAB_EMPRESA", 15, Formato::Texto},
         {"UNIDADE_GESTORA", 6, Formato::Texto},
     });
-    return l;
 }
 
 void geraReceitaOrcamentaria(Arquivo& a)
@@ -325,15 +321,14 @@ void geraReceitaOrcamentaria(Arquivo& a)
     }
 }
 
-const Layout& layoutRelacionamentoExtra()
+Layout layoutRelacionamentoExtra()
 {
-    static const Layout l(35, {
+    return Layout(35, {
         {"UNIDADE_GESTORA", 6, Formato::Texto},
         {"CONTA_EMPRESA", 15, Formato::Codigo},
         {"COD_TCE", 8, Formato::Codigo},
         {"UNIDADE_GESTORA", 6, Formato::Texto},
     });
-    return l;
 }
 
 struct TextosExtra {

@@ -12,7 +12,6 @@ namespace virer::exporta {
 
 namespace {
 
-using F = Formato;
 using licitacao::numeroLicitacaoSuite;
 
 // The court's contract number: the first four characters of CODIGO zero-filled to five,
@@ -23,7 +22,23 @@ QString numeroContrato(const QString& codigo, const QString& mexer)
     return NumeroZeros(codigo.left(4), 5) + mexer;
 }
 
-void contratos(Arquivo& a)
+Layout layoutContratos()
+{
+    return Layout(278, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"numero do contrato", 9, Formato::Texto},
+        {"DTASSI", 8, Formato::Data},
+        {"VIGENI", 8, Formato::Data},
+        {"INSMF", 14, Formato::Codigo},
+        {"numero da licitacao", 9, Formato::Texto},
+        {"modalidade", 2, Formato::Texto},
+        {"VALCON", 16, Formato::Valor},
+        {"OBJETO", 200, Formato::Limpo},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
+void geraContratos(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     // The contract's procurement always comes from the suite's CADLIC, whatever LICITACAO says.
@@ -49,7 +64,21 @@ void contratos(Arquivo& a)
     }
 }
 
-void aditivos(Arquivo& a)
+Layout layoutAditivos()
+{
+    return Layout(261, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"CONTRATO e exercicio", 9, Formato::Codigo},
+        {"TERMO e exercicio", 8, Formato::Codigo},
+        {"DTLAN", 8, Formato::Data},
+        {"DESCRICAO", 200, Formato::Limpo},
+        {"VALOR", 16, Formato::Valor},
+        {"DATAENCERRAMENTO", 8, Formato::Data},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
+void geraAditivos(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     db::Consulta q = a.prepara(
@@ -77,7 +106,18 @@ QString tipoPessoa(const QString& insmf)
     return QStringLiteral("4");
 }
 
-void fornecedores(Arquivo& a)
+Layout layoutFornecedores()
+{
+    return Layout(107, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"documento", 14, Formato::Texto},
+        {"NOME", 80, Formato::Limpo},
+        {"tipo de pessoa", 1, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
+void geraFornecedores(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     // "Não Exportar Fornecedor": the file stays empty with its status "1".
@@ -124,35 +164,9 @@ void fornecedores(Arquivo& a)
 std::vector<ParteArquivo> arquivosContratos()
 {
     return {
-        {42,
-         Layout(278, {{"UnidadeGestora", 6, F::Texto},
-                      {"numero do contrato", 9, F::Texto},
-                      {"DTASSI", 8, F::Data},
-                      {"VIGENI", 8, F::Data},
-                      {"INSMF", 14, F::Codigo},
-                      {"numero da licitacao", 9, F::Texto},
-                      {"modalidade", 2, F::Texto},
-                      {"VALCON", 16, F::Valor},
-                      {"OBJETO", 200, F::Limpo},
-                      {"UnidadeGestora", 6, F::Texto}}),
-         contratos},
-        {43,
-         Layout(261, {{"UnidadeGestora", 6, F::Texto},
-                      {"CONTRATO e exercicio", 9, F::Codigo},
-                      {"TERMO e exercicio", 8, F::Codigo},
-                      {"DTLAN", 8, F::Data},
-                      {"DESCRICAO", 200, F::Limpo},
-                      {"VALOR", 16, F::Valor},
-                      {"DATAENCERRAMENTO", 8, F::Data},
-                      {"UnidadeGestora", 6, F::Texto}}),
-         aditivos},
-        {44,
-         Layout(107, {{"UnidadeGestora", 6, F::Texto},
-                      {"documento", 14, F::Texto},
-                      {"NOME", 80, F::Limpo},
-                      {"tipo de pessoa", 1, F::Texto},
-                      {"UnidadeGestora", 6, F::Texto}}),
-         fornecedores},
+        {42, layoutContratos(), geraContratos},
+        {43, layoutAditivos(), geraAditivos},
+        {44, layoutFornecedores(), geraFornecedores},
     };
 }
 

@@ -11,14 +11,43 @@ namespace virer::exporta {
 
 namespace {
 
-using F = Formato;
-
 QString anoDe(const QDate& data)
 {
     return DataTxt(data).right(4);
 }
 
-void empenhos(Arquivo& a)
+Layout layoutEmpenhos()
+{
+    return Layout(624, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"ano de DATAE", 4, Formato::Texto},
+        {"UNIDADE", 5, Formato::Codigo},
+        {"FUNCAO", 2, Formato::Codigo},
+        {"SUBFUNCAO", 3, Formato::Codigo},
+        {"PROGRAMA", 4, Formato::Codigo},
+        {"PROJATIV", 4, Formato::Codigo},
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"CATEGORIA", 1, Formato::Codigo},
+        {"GRUPO", 1, Formato::Codigo},
+        {"MODALIDADE", 2, Formato::Codigo},
+        {"ELEMENTO", 2, Formato::Codigo},
+        {"subelemento", 2, Formato::Texto},
+        {"modalidade da licitacao", 2, Formato::Texto},
+        {"numero da licitacao", 9, Formato::Texto},
+        {"NEMPG", 7, Formato::Codigo},
+        {"tipo de empenho", 1, Formato::Texto},
+        {"DATAE", 8, Formato::Data},
+        {"VADEM", 16, Formato::Valor},
+        {"descricao 1", 255, Formato::Texto},
+        {"descricao 2", 255, Formato::Texto},
+        {"documento do credor", 14, Formato::Texto},
+        {"tipo de objeto", 1, Formato::Texto},
+        {"zeros", 8, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
+void geraEmpenhos(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     db::Consulta q = a.prepara(
@@ -68,7 +97,23 @@ void empenhos(Arquivo& a)
     }
 }
 
-void estornos(Arquivo& a)
+Layout layoutEstornos()
+{
+    return Layout(180, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"mexer", 4, Formato::Texto},
+        {"UNIDADE", 5, Formato::Codigo},
+        {"NUMEST", 7, Formato::Codigo},
+        {"NEMPG", 7, Formato::Codigo},
+        {"DATAE", 8, Formato::Data},
+        {"VADEM", 16, Formato::Valor},
+        {"descricao", 120, Formato::Texto},
+        {"liquidado", 1, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
+void geraEstornos(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     const QString validar = ctx.opcoes.soCredoresComCpfCnpj
@@ -96,7 +141,24 @@ void estornos(Arquivo& a)
     }
 }
 
-void liquidacoes(Arquivo& a)
+Layout layoutLiquidacoes()
+{
+    return Layout(94, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"mexer", 4, Formato::Texto},
+        {"UNIDADE", 5, Formato::Codigo},
+        {"NEMPG", 7, Formato::Codigo},
+        {"NUMSUB", 7, Formato::Codigo},
+        {"DATAE", 8, Formato::Data},
+        {"numero da nota", 15, Formato::Texto},
+        {"serie da nota", 12, Formato::Texto},
+        {"data da nota", 8, Formato::Texto},
+        {"VADEM", 16, Formato::Valor},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
+void geraLiquidacoes(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     db::Consulta q = a.prepara(
@@ -128,58 +190,9 @@ void liquidacoes(Arquivo& a)
 std::vector<ParteArquivo> arquivosEmpenho()
 {
     return {
-        {15,
-         Layout(624, {{"UnidadeGestora", 6, F::Texto},
-                      {"ano de DATAE", 4, F::Texto},
-                      {"UNIDADE", 5, F::Codigo},
-                      {"FUNCAO", 2, F::Codigo},
-                      {"SUBFUNCAO", 3, F::Codigo},
-                      {"PROGRAMA", 4, F::Codigo},
-                      {"PROJATIV", 4, F::Codigo},
-                      {"UnidadeGestora", 6, F::Texto},
-                      {"CATEGORIA", 1, F::Codigo},
-                      {"GRUPO", 1, F::Codigo},
-                      {"MODALIDADE", 2, F::Codigo},
-                      {"ELEMENTO", 2, F::Codigo},
-                      {"subelemento", 2, F::Texto},
-                      {"modalidade da licitacao", 2, F::Texto},
-                      {"numero da licitacao", 9, F::Texto},
-                      {"NEMPG", 7, F::Codigo},
-                      {"tipo de empenho", 1, F::Texto},
-                      {"DATAE", 8, F::Data},
-                      {"VADEM", 16, F::Valor},
-                      {"descricao 1", 255, F::Texto},
-                      {"descricao 2", 255, F::Texto},
-                      {"documento do credor", 14, F::Texto},
-                      {"tipo de objeto", 1, F::Texto},
-                      {"zeros", 8, F::Texto},
-                      {"UnidadeGestora", 6, F::Texto}}),
-         empenhos},
-        {16,
-         Layout(180, {{"UnidadeGestora", 6, F::Texto},
-                      {"mexer", 4, F::Texto},
-                      {"UNIDADE", 5, F::Codigo},
-                      {"NUMEST", 7, F::Codigo},
-                      {"NEMPG", 7, F::Codigo},
-                      {"DATAE", 8, F::Data},
-                      {"VADEM", 16, F::Valor},
-                      {"descricao", 120, F::Texto},
-                      {"liquidado", 1, F::Texto},
-                      {"UnidadeGestora", 6, F::Texto}}),
-         estornos},
-        {17,
-         Layout(94, {{"UnidadeGestora", 6, F::Texto},
-                     {"mexer", 4, F::Texto},
-                     {"UNIDADE", 5, F::Codigo},
-                     {"NEMPG", 7, F::Codigo},
-                     {"NUMSUB", 7, F::Codigo},
-                     {"DATAE", 8, F::Data},
-                     {"numero da nota", 15, F::Texto},
-                     {"serie da nota", 12, F::Texto},
-                     {"data da nota", 8, F::Texto},
-                     {"VADEM", 16, F::Valor},
-                     {"UnidadeGestora", 6, F::Texto}}),
-         liquidacoes},
+        {15, layoutEmpenhos(), geraEmpenhos},
+        {16, layoutEstornos(), geraEstornos},
+        {17, layoutLiquidacoes(), geraLiquidacoes},
     };
 }
 

@@ -13,7 +13,6 @@ namespace virer::exporta {
 
 namespace {
 
-using F = Formato;
 using licitacao::numeroLicitacaoSuite;
 
 const QString kVinteENoveZeros = QStringLiteral("00000000000000000000000000000");
@@ -28,6 +27,22 @@ const QString kSolucaoCadastro =
 const QString kSolucaoSuite = QStringLiteral("INFORME O VALOR DA LICITACAO NO MODULO DE COMPRAS E LICITACOES");
 
 // ---- register source ----
+// Each layout sits above the register's code; the suite's code below fills the same one.
+
+Layout layoutLicitacoes()
+{
+    return Layout(171, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"numero da licitacao", 9, Formato::Texto},
+        {"modalidade", 2, Formato::Texto},
+        {"data de homologacao", 8, Formato::Data},
+        {"propostas", 3, Formato::Codigo},
+        {"tipo de objeto", 1, Formato::Texto},
+        {"valor", 16, Formato::Valor},
+        {"descricao", 120, Formato::Limpo},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
 
 void licitacoesCadastro(Arquivo& a)
 {
@@ -49,6 +64,17 @@ void licitacoesCadastro(Arquivo& a)
     }
 }
 
+Layout layoutParticipantes()
+{
+    return Layout(37, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"numero da licitacao", 9, Formato::Texto},
+        {"modalidade", 2, Formato::Texto},
+        {"documento", 14, Formato::Codigo},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
 void participantesCadastro(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
@@ -62,6 +88,20 @@ void participantesCadastro(Arquivo& a)
         a.escreve({ctx.unidadeGestora, SoNumeros(q.campo("NUMERO").texto()), q.campo("MODALIDADE").texto(),
                    q.campo("DOCUMENTO").texto(), ctx.unidadeGestora});
     }
+}
+
+Layout layoutPropostas()
+{
+    return Layout(83, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"numero da licitacao", 9, Formato::Texto},
+        {"modalidade", 2, Formato::Texto},
+        {"documento", 14, Formato::Codigo},
+        {"zeros", 29, Formato::Texto},
+        {"valor", 16, Formato::Valor},
+        {"situacao", 1, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
 }
 
 void propostasCadastro(Arquivo& a)
@@ -162,34 +202,9 @@ GeradorArquivo conformeFonte(void (*cadastro)(Arquivo&), void (*suite)(Arquivo&)
 std::vector<ParteArquivo> arquivosLicitacao()
 {
     return {
-        {39,
-         Layout(171, {{"UnidadeGestora", 6, F::Texto},
-                      {"numero da licitacao", 9, F::Texto},
-                      {"modalidade", 2, F::Texto},
-                      {"data de homologacao", 8, F::Data},
-                      {"propostas", 3, F::Codigo},
-                      {"tipo de objeto", 1, F::Texto},
-                      {"valor", 16, F::Valor},
-                      {"descricao", 120, F::Limpo},
-                      {"UnidadeGestora", 6, F::Texto}}),
-         conformeFonte(licitacoesCadastro, licitacoesSuite)},
-        {40,
-         Layout(37, {{"UnidadeGestora", 6, F::Texto},
-                     {"numero da licitacao", 9, F::Texto},
-                     {"modalidade", 2, F::Texto},
-                     {"documento", 14, F::Codigo},
-                     {"UnidadeGestora", 6, F::Texto}}),
-         conformeFonte(participantesCadastro, participantesSuite)},
-        {41,
-         Layout(83, {{"UnidadeGestora", 6, F::Texto},
-                     {"numero da licitacao", 9, F::Texto},
-                     {"modalidade", 2, F::Texto},
-                     {"documento", 14, F::Codigo},
-                     {"zeros", 29, F::Texto},
-                     {"valor", 16, F::Valor},
-                     {"situacao", 1, F::Texto},
-                     {"UnidadeGestora", 6, F::Texto}}),
-         conformeFonte(propostasCadastro, propostasSuite)},
+        {39, layoutLicitacoes(), conformeFonte(licitacoesCadastro, licitacoesSuite)},
+        {40, layoutParticipantes(), conformeFonte(participantesCadastro, participantesSuite)},
+        {41, layoutPropostas(), conformeFonte(propostasCadastro, propostasSuite)},
     };
 }
 

@@ -9,8 +9,6 @@ namespace virer::exporta {
 
 namespace {
 
-using F = Formato;
-
 // A work is known to the court by NUMERO and ANO, four digits each. A five-digit number is
 // not shortened, so the field (eight characters) then loses the year's last digit.
 QString identificacaoObra(const db::Consulta& q)
@@ -18,7 +16,23 @@ QString identificacaoObra(const db::Consulta& q)
     return NumeroZeros(q.campo("NUMERO").texto(), 4) + NumeroZeros(q.campo("ANO").texto(), 4);
 }
 
-void obraCadastro(Arquivo& a)
+Layout layoutObraCadastro()
+{
+    return Layout(438, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"obra (NUMERO e ANO)", 8, Formato::Texto},
+        {"DATA", 8, Formato::Data},
+        {"INCORPORAVEL", 1, Formato::Texto},
+        {"LOCALIZACAO", 150, Formato::Limpo},
+        {"DESCRICAO", 255, Formato::Limpo},
+        {"TIPO", 2, Formato::Texto},
+        {"CATEGORIA", 1, Formato::Texto},
+        {"FONTE", 1, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
+void geraObraCadastro(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     db::Consulta q = a.prepara("SELECT * FROM CADOBRA A  WHERE (A.DATAINI >= ? AND A.DATAINI <= ?)"
@@ -42,7 +56,18 @@ db::Consulta obrasIniciadas(Arquivo& a)
     return q;
 }
 
-void obraInicio(Arquivo& a)
+Layout layoutObraInicio()
+{
+    return Layout(34, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"obra (NUMERO e ANO)", 8, Formato::Texto},
+        {"ESTIMATIVA", 6, Formato::Codigo},
+        {"DATAINI", 8, Formato::Data},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
+void geraObraInicio(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     db::Consulta q = obrasIniciadas(a);
@@ -52,7 +77,18 @@ void obraInicio(Arquivo& a)
     }
 }
 
-void obraConclusao(Arquivo& a)
+Layout layoutObraConclusao()
+{
+    return Layout(36, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"obra (NUMERO e ANO)", 8, Formato::Texto},
+        {"DATACON", 8, Formato::Data},
+        {"DATAREC", 8, Formato::Data},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
+void geraObraConclusao(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     db::Consulta q = a.prepara("SELECT * FROM CADOBRA A  WHERE (A.DATACON >= ?" + ctx.filtroEmpresa("A")
@@ -65,7 +101,17 @@ void obraConclusao(Arquivo& a)
     }
 }
 
-void obraSituacao(Arquivo& a)
+Layout layoutObraSituacao()
+{
+    return Layout(21, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"obra (NUMERO e ANO)", 8, Formato::Texto},
+        {"SITUACAO", 1, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
+void geraObraSituacao(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     db::Consulta q = obrasIniciadas(a);
@@ -78,38 +124,10 @@ void obraSituacao(Arquivo& a)
 std::vector<ParteArquivo> arquivosObras()
 {
     return {
-        {35,
-         Layout(438, {{"UnidadeGestora", 6, F::Texto},
-                      {"obra (NUMERO e ANO)", 8, F::Texto},
-                      {"DATA", 8, F::Data},
-                      {"INCORPORAVEL", 1, F::Texto},
-                      {"LOCALIZACAO", 150, F::Limpo},
-                      {"DESCRICAO", 255, F::Limpo},
-                      {"TIPO", 2, F::Texto},
-                      {"CATEGORIA", 1, F::Texto},
-                      {"FONTE", 1, F::Texto},
-                      {"UnidadeGestora", 6, F::Texto}}),
-         obraCadastro},
-        {36,
-         Layout(34, {{"UnidadeGestora", 6, F::Texto},
-                     {"obra (NUMERO e ANO)", 8, F::Texto},
-                     {"ESTIMATIVA", 6, F::Codigo},
-                     {"DATAINI", 8, F::Data},
-                     {"UnidadeGestora", 6, F::Texto}}),
-         obraInicio},
-        {37,
-         Layout(36, {{"UnidadeGestora", 6, F::Texto},
-                     {"obra (NUMERO e ANO)", 8, F::Texto},
-                     {"DATACON", 8, F::Data},
-                     {"DATAREC", 8, F::Data},
-                     {"UnidadeGestora", 6, F::Texto}}),
-         obraConclusao},
-        {38,
-         Layout(21, {{"UnidadeGestora", 6, F::Texto},
-                     {"obra (NUMERO e ANO)", 8, F::Texto},
-                     {"SITUACAO", 1, F::Texto},
-                     {"UnidadeGestora", 6, F::Texto}}),
-         obraSituacao},
+        {35, layoutObraCadastro(), geraObraCadastro},
+        {36, layoutObraInicio(), geraObraInicio},
+        {37, layoutObraConclusao(), geraObraConclusao},
+        {38, layoutObraSituacao(), geraObraSituacao},
     };
 }
 

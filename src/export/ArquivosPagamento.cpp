@@ -10,8 +10,6 @@ namespace virer::exporta {
 
 namespace {
 
-using F = Formato;
-
 // Whether an amount is written with a digit other than zero (two decimals, no sign).
 bool quantiaPositiva(const db::Valor& v)
 {
@@ -52,7 +50,28 @@ QString somaPagamento(bool caixa, const QString& empresa)
         + QStringLiteral(" AND (T.CODAUDESP IS NOT DISTINCT FROM ?) AND (A.NEMPG = ?) AND (A.NUMSUB = ?)");
 }
 
-void pagamentos(Arquivo& a)
+Layout layoutPagamentos()
+{
+    return Layout(111, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"mexer", 4, Formato::Texto},
+        {"UNIDADE", 5, Formato::Codigo},
+        {"NEMPG", 7, Formato::Codigo},
+        {"NUMSUB", 7, Formato::Codigo},
+        {"DTLAN", 8, Formato::Data},
+        {"VALOR somado", 16, Formato::Valor},
+        {"conta", 12, Formato::Codigo},
+        {"CHEQN", 6, Formato::Codigo},
+        {"zeros", 11, Formato::Texto},
+        {"zeros", 3, Formato::Texto},
+        {"zeros", 6, Formato::Texto},
+        {"zeros", 12, Formato::Texto},
+        {"VINCODIGO_TCE", 2, Formato::Codigo},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
+void geraPagamentos(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     const QString empresa = ctx.filtroEmpresa("B");
@@ -130,7 +149,23 @@ void pagamentos(Arquivo& a)
     }
 }
 
-void estornosPagamento(Arquivo& a)
+Layout layoutEstornosPagamento()
+{
+    return Layout(180, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"ano de DTEMP", 4, Formato::Texto},
+        {"UNIDADE", 5, Formato::Codigo},
+        {"NEMPG", 7, Formato::Codigo},
+        {"NUMSUB", 7, Formato::Codigo},
+        {"DTLAN", 8, Formato::Data},
+        {"descricao", 120, Formato::Texto},
+        {"liquidado", 1, Formato::Texto},
+        {"VALOR", 16, Formato::Valor},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
+void geraEstornosPagamento(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     db::Consulta q = a.prepara(
@@ -153,7 +188,21 @@ void estornosPagamento(Arquivo& a)
     }
 }
 
-void retencoes(Arquivo& a)
+Layout layoutRetencoes()
+{
+    return Layout(52, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"mexer", 4, Formato::Texto},
+        {"UNIDADE", 5, Formato::Codigo},
+        {"NEMPG", 7, Formato::Codigo},
+        {"NUMSUB", 7, Formato::Codigo},
+        {"VAREC", 16, Formato::Valor},
+        {"tipo de retencao", 1, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
+void geraRetencoes(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     const QString validar = ctx.opcoes.soCredoresComCpfCnpj
@@ -191,45 +240,9 @@ void retencoes(Arquivo& a)
 std::vector<ParteArquivo> arquivosPagamento()
 {
     return {
-        {18,
-         Layout(111, {{"UnidadeGestora", 6, F::Texto},
-                      {"mexer", 4, F::Texto},
-                      {"UNIDADE", 5, F::Codigo},
-                      {"NEMPG", 7, F::Codigo},
-                      {"NUMSUB", 7, F::Codigo},
-                      {"DTLAN", 8, F::Data},
-                      {"VALOR somado", 16, F::Valor},
-                      {"conta", 12, F::Codigo},
-                      {"CHEQN", 6, F::Codigo},
-                      {"zeros", 11, F::Texto},
-                      {"zeros", 3, F::Texto},
-                      {"zeros", 6, F::Texto},
-                      {"zeros", 12, F::Texto},
-                      {"VINCODIGO_TCE", 2, F::Codigo},
-                      {"UnidadeGestora", 6, F::Texto}}),
-         pagamentos},
-        {19,
-         Layout(180, {{"UnidadeGestora", 6, F::Texto},
-                      {"ano de DTEMP", 4, F::Texto},
-                      {"UNIDADE", 5, F::Codigo},
-                      {"NEMPG", 7, F::Codigo},
-                      {"NUMSUB", 7, F::Codigo},
-                      {"DTLAN", 8, F::Data},
-                      {"descricao", 120, F::Texto},
-                      {"liquidado", 1, F::Texto},
-                      {"VALOR", 16, F::Valor},
-                      {"UnidadeGestora", 6, F::Texto}}),
-         estornosPagamento},
-        {20,
-         Layout(52, {{"UnidadeGestora", 6, F::Texto},
-                     {"mexer", 4, F::Texto},
-                     {"UNIDADE", 5, F::Codigo},
-                     {"NEMPG", 7, F::Codigo},
-                     {"NUMSUB", 7, F::Codigo},
-                     {"VAREC", 16, F::Valor},
-                     {"tipo de retencao", 1, F::Texto},
-                     {"UnidadeGestora", 6, F::Texto}}),
-         retencoes},
+        {18, layoutPagamentos(), geraPagamentos},
+        {19, layoutEstornosPagamento(), geraEstornosPagamento},
+        {20, layoutRetencoes(), geraRetencoes},
     };
 }
 

@@ -32,9 +32,9 @@ std::optional<qint64> numeroDaLei(const db::Valor& v)
     return n;
 }
 
-const Layout& layoutOrcamento()
+Layout layoutOrcamento()
 {
-    static const Layout l(48, {
+    return Layout(48, {
         {"UNIDADE_GESTORA", 6, Formato::Texto},
         {"EXERCICIO", 4, Formato::Texto},
         {"DTVIGENCIA_PPA", 8, Formato::Data},
@@ -43,7 +43,6 @@ const Layout& layoutOrcamento()
         {"LEI_LDO", 8, Formato::Texto},
         {"UNIDADE_GESTORA", 6, Formato::Texto},
     });
-    return l;
 }
 
 void geraOrcamento(Arquivo& a)
@@ -91,9 +90,9 @@ void geraOrcamento(Arquivo& a)
 
 // ---- File 2: budget units ------------------------------------------------------------------
 
-const Layout& layoutUnidade()
+Layout layoutUnidade()
 {
-    static const Layout l(139, {
+    return Layout(139, {
         {"UNIDADE_GESTORA", 6, Formato::Texto},
         {"UNIDADE", 5, Formato::Codigo},
         {"NOME", 50, Formato::Limpo},
@@ -102,7 +101,6 @@ const Layout& layoutUnidade()
         {"TIPO_ATO", 1, Formato::Texto},
         {"UNIDADE_GESTORA", 6, Formato::Texto},
     });
-    return l;
 }
 
 void geraUnidade(Arquivo& a)
@@ -149,16 +147,15 @@ void geraUnidade(Arquivo& a)
 
 // ---- File 3: programmes --------------------------------------------------------------------
 
-const Layout& layoutProgramas()
+Layout layoutProgramas()
 {
-    static const Layout l(236, {
+    return Layout(236, {
         {"UNIDADE_GESTORA", 6, Formato::Texto},
         {"PROGRAMA", 4, Formato::Codigo},
         {"NOME", 70, Formato::Limpo, 69},  // the court wants the last position blank
         {"OBJETIVOS", 150, Formato::Limpo},
         {"UNIDADE_GESTORA", 6, Formato::Texto},
     });
-    return l;
 }
 
 void geraProgramas(Arquivo& a)
@@ -183,16 +180,15 @@ void geraProgramas(Arquivo& a)
 
 // ---- File 4: actions -----------------------------------------------------------------------
 
-const Layout& layoutAcao()
+Layout layoutAcao()
 {
-    static const Layout l(87, {
+    return Layout(87, {
         {"UNIDADE_GESTORA", 6, Formato::Texto},
         {"PROJATIV", 4, Formato::Codigo},
         {"NOME", 70, Formato::Limpo},
         {"TIPO", 1, Formato::Texto},
         {"UNIDADE_GESTORA", 6, Formato::Texto},
     });
-    return l;
 }
 
 void geraAcao(Arquivo& a)
@@ -217,9 +213,9 @@ void geraAcao(Arquivo& a)
 
 // ---- File 5: appropriations ----------------------------------------------------------------
 
-const Layout& layoutDotacao()
+Layout layoutDotacao()
 {
-    static const Layout l(62, {
+    return Layout(62, {
         {"UNIDADE_GESTORA", 6, Formato::Texto},
         {"EXERCICIO", 4, Formato::Texto},
         {"UNIDADE", 5, Formato::Codigo},
@@ -235,7 +231,6 @@ const Layout& layoutDotacao()
         {"DOTAC", 16, Formato::Valor},
         {"UNIDADE_GESTORA", 6, Formato::Texto},
     });
-    return l;
 }
 
 void geraDotacao(Arquivo& a)

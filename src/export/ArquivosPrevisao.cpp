@@ -10,8 +10,6 @@ namespace virer::exporta {
 
 namespace {
 
-using F = Formato;
-
 int sinal(const db::Valor& v)
 {
     if (v.tipo() == db::Valor::Tipo::Double) {
@@ -28,7 +26,18 @@ QString numeroDoAno(const QString& numero, const QString& mexer)
     return NumeroZeros(numero, 4) + mexer;
 }
 
-void receitaPrevista(Arquivo& a)
+Layout layoutReceitaPrevista()
+{
+    return Layout(41, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"mexer", 4, Formato::Texto},
+        {"CODRE", 9, Formato::Texto},
+        {"TOTOR", 16, Formato::Valor},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
+void geraReceitaPrevista(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     // Opening-of-year file: skipped without a status of its own, so the empty file shows
@@ -49,7 +58,29 @@ void receitaPrevista(Arquivo& a)
     }
 }
 
-void atualizacaoOrcamentaria(Arquivo& a)
+Layout layoutAtualizacaoOrcamentaria()
+{
+    return Layout(72, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"mexer", 4, Formato::Texto},
+        {"UNIDADE", 5, Formato::Codigo},
+        {"FUNCAO", 2, Formato::Codigo},
+        {"SUBFUNCAO", 3, Formato::Codigo},
+        {"PROGRAMA", 4, Formato::Codigo},
+        {"PROJATIV", 4, Formato::Codigo},
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"DECRETO", 8, Formato::Texto},
+        {"tipo de atualizacao", 2, Formato::Codigo},
+        {"CATEGORIA", 1, Formato::Codigo},
+        {"GRUPO", 1, Formato::Codigo},
+        {"MODALIDADE", 2, Formato::Codigo},
+        {"ELEMENTO", 2, Formato::Codigo},
+        {"VALOR", 16, Formato::Valor},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
+void geraAtualizacaoOrcamentaria(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     const QString empresa = ctx.filtroEmpresa(QStringLiteral("C"));
@@ -88,7 +119,18 @@ void atualizacaoOrcamentaria(Arquivo& a)
     }
 }
 
-void decretos(Arquivo& a)
+Layout layoutDecretos()
+{
+    return Layout(32, {
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"mexer", 4, Formato::Texto},
+        {"DECRETO", 8, Formato::Texto},
+        {"LEI", 8, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+    });
+}
+
+void geraDecretos(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     // A decree without a law of its own is authorised by the budget law.
@@ -113,38 +155,9 @@ void decretos(Arquivo& a)
 std::vector<ParteArquivo> arquivosPrevisao()
 {
     return {
-        {12,
-         Layout(41, {{"UnidadeGestora", 6, F::Texto},
-                     {"mexer", 4, F::Texto},
-                     {"CODRE", 9, F::Texto},
-                     {"TOTOR", 16, F::Valor},
-                     {"UnidadeGestora", 6, F::Texto}}),
-         receitaPrevista},
-        {13,
-         Layout(72, {{"UnidadeGestora", 6, F::Texto},
-                     {"mexer", 4, F::Texto},
-                     {"UNIDADE", 5, F::Codigo},
-                     {"FUNCAO", 2, F::Codigo},
-                     {"SUBFUNCAO", 3, F::Codigo},
-                     {"PROGRAMA", 4, F::Codigo},
-                     {"PROJATIV", 4, F::Codigo},
-                     {"UnidadeGestora", 6, F::Texto},
-                     {"DECRETO", 8, F::Texto},
-                     {"tipo de atualizacao", 2, F::Codigo},
-                     {"CATEGORIA", 1, F::Codigo},
-                     {"GRUPO", 1, F::Codigo},
-                     {"MODALIDADE", 2, F::Codigo},
-                     {"ELEMENTO", 2, F::Codigo},
-                     {"VALOR", 16, F::Valor},
-                     {"UnidadeGestora", 6, F::Texto}}),
-         atualizacaoOrcamentaria},
-        {14,
-         Layout(32, {{"UnidadeGestora", 6, F::Texto},
-                     {"mexer", 4, F::Texto},
-                     {"DECRETO", 8, F::Texto},
-                     {"LEI", 8, F::Texto},
-                     {"UnidadeGestora", 6, F::Texto}}),
-         decretos},
+        {12, layoutReceitaPrevista(), geraReceitaPrevista},
+        {13, layoutAtualizacaoOrcamentaria(), geraAtualizacaoOrcamentaria},
+        {14, layoutDecretos(), geraDecretos},
     };
 }
 
