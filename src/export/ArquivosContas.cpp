@@ -30,18 +30,18 @@ QString texto(const db::Consulta& q, const char* coluna)
 Layout layoutElenco()
 {
     return Layout(444, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
-        {"EXERCICIO", 4, Formato::Texto},
-        {"CONTA_EMPRESA", 15, Formato::Codigo},
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"mexer", 4, Formato::Texto},
+        {"conta e empresa", 15, Formato::Codigo},
         {"TITCO", 80, Formato::Limpo},
-        {"CONTA_EMPRESA", 9, Formato::Codigo},
-        {"CONTA_SUPERIOR", 120, Formato::Limpo},
-        {"NATUREZA", 1, Formato::Texto},
+        {"conta e empresa", 9, Formato::Codigo},
+        {"conta superior", 120, Formato::Limpo},
+        {"natureza", 1, Formato::Texto},
         {"FUNCIONAMENTO", 200, Formato::Limpo},
         {"ESCRITURADA", 1, Formato::Texto},
-        {"CLASSE", 1, Formato::Texto},
-        {"TIPO", 1, Formato::Texto},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"classe", 1, Formato::Texto},
+        {"tipo contabil", 1, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 
@@ -152,14 +152,14 @@ QString condicaoContas(const Arquivo& a)
 Layout layoutCadastroContas()
 {
     return Layout(109, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
         {"CONTA", 12, Formato::Codigo},
-        {"ENCERRADA", 1, Formato::Texto},
+        {"encerrada", 1, Formato::Texto},
         {"BANCO", 3, Formato::Codigo},
         {"AGENCIA", 6, Formato::Codigo},
         {"RECUR", 60, Formato::Limpo},
-        {"CONTA_EMPRESA", 15, Formato::Codigo},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"conta e empresa", 15, Formato::Codigo},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 
@@ -204,10 +204,10 @@ void geraCadastroContas(Arquivo& a)
 Layout layoutContaFonte()
 {
     return Layout(26, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
         {"CONTA", 12, Formato::Codigo},
         {"FONCODIGO", 2, Formato::Texto},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 
@@ -257,12 +257,12 @@ QString excluiTransferencia(const char* coluna)
 Layout layoutReceitaOrcamentaria()
 {
     return Layout(125, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
         {"N6", 9, Formato::Texto},
         {"NOME6", 80, Formato::Limpo},
         {"COD_TCE", 9, Formato::Texto},
-        {"CONTAB_EMPRESA", 15, Formato::Texto},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"conta e empresa", 15, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 
@@ -324,10 +324,10 @@ void geraReceitaOrcamentaria(Arquivo& a)
 Layout layoutRelacionamentoExtra()
 {
     return Layout(35, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
-        {"CONTA_EMPRESA", 15, Formato::Codigo},
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"conta e empresa", 15, Formato::Codigo},
         {"COD_TCE", 8, Formato::Codigo},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 

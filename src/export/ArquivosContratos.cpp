@@ -110,7 +110,7 @@ Layout layoutFornecedores()
 {
     return Layout(107, {
         {"UnidadeGestora", 6, Formato::Texto},
-        {"documento", 14, Formato::Texto},
+        {"documento do credor", 14, Formato::Texto},
         {"NOME", 80, Formato::Limpo},
         {"tipo de pessoa", 1, Formato::Texto},
         {"UnidadeGestora", 6, Formato::Texto},

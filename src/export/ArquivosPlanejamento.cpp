@@ -35,13 +35,13 @@ std::optional<qint64> numeroDaLei(const db::Valor& v)
 Layout layoutOrcamento()
 {
     return Layout(48, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
-        {"EXERCICIO", 4, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"mexer", 4, Formato::Texto},
         {"DTVIGENCIA_PPA", 8, Formato::Data},
-        {"LEI", 8, Formato::Texto},
+        {"LEI e exercicio", 8, Formato::Texto},
         {"DTVIGENCIA_LDO", 8, Formato::Data},
-        {"LEI_LDO", 8, Formato::Texto},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"LEI_LDO e exercicio", 8, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 
@@ -93,13 +93,13 @@ void geraOrcamento(Arquivo& a)
 Layout layoutUnidade()
 {
     return Layout(139, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
         {"UNIDADE", 5, Formato::Codigo},
         {"NOME", 50, Formato::Limpo},
-        {"SECRETARIO", 60, Formato::Limpo},
-        {"CPF", 11, Formato::Codigo},
-        {"TIPO_ATO", 1, Formato::Texto},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"edNome", 60, Formato::Limpo},
+        {"edCPF", 11, Formato::Codigo},
+        {"cbAto", 1, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 
@@ -150,11 +150,11 @@ void geraUnidade(Arquivo& a)
 Layout layoutProgramas()
 {
     return Layout(236, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
         {"PROGRAMA", 4, Formato::Codigo},
         {"NOME", 70, Formato::Limpo, 69},  // the court wants the last position blank
         {"OBJETIVOS", 150, Formato::Limpo},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 
@@ -183,11 +183,11 @@ void geraProgramas(Arquivo& a)
 Layout layoutAcao()
 {
     return Layout(87, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
         {"PROJATIV", 4, Formato::Codigo},
         {"NOME", 70, Formato::Limpo},
         {"TIPO", 1, Formato::Texto},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 
@@ -216,20 +216,20 @@ void geraAcao(Arquivo& a)
 Layout layoutDotacao()
 {
     return Layout(62, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
-        {"EXERCICIO", 4, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"mexer", 4, Formato::Texto},
         {"UNIDADE", 5, Formato::Codigo},
         {"FUNCAO", 2, Formato::Codigo},
         {"SUBFUNCAO", 3, Formato::Codigo},
         {"PROGRAMA", 4, Formato::Codigo},
         {"PROJATIV", 4, Formato::Codigo},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
         {"CATEGORIA", 1, Formato::Texto},
         {"GRUPO", 1, Formato::Texto},
         {"MODALIDADE", 2, Formato::Codigo},
         {"ELEMENTO", 2, Formato::Codigo},
         {"DOTAC", 16, Formato::Valor},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 

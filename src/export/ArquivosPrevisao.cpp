@@ -69,7 +69,7 @@ Layout layoutAtualizacaoOrcamentaria()
         {"PROGRAMA", 4, Formato::Codigo},
         {"PROJATIV", 4, Formato::Codigo},
         {"UnidadeGestora", 6, Formato::Texto},
-        {"DECRETO", 8, Formato::Texto},
+        {"DECRETO e exercicio", 8, Formato::Texto},
         {"tipo de atualizacao", 2, Formato::Codigo},
         {"CATEGORIA", 1, Formato::Codigo},
         {"GRUPO", 1, Formato::Codigo},
@@ -124,8 +124,8 @@ Layout layoutDecretos()
     return Layout(32, {
         {"UnidadeGestora", 6, Formato::Texto},
         {"mexer", 4, Formato::Texto},
-        {"DECRETO", 8, Formato::Texto},
-        {"LEI", 8, Formato::Texto},
+        {"DECRETO e exercicio", 8, Formato::Texto},
+        {"LEI e exercicio", 8, Formato::Texto},
         {"UnidadeGestora", 6, Formato::Texto},
     });
 }

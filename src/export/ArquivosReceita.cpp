@@ -65,12 +65,12 @@ QString semBrancosFinais(const QString& s)
 Layout layoutReceitaOrcamentaria()
 {
     return Layout(44, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
         {"CODRE", 9, Formato::Texto},
-        {"TIPO", 1, Formato::Texto},
+        {"tipo", 1, Formato::Texto},
         {"VAREC", 16, Formato::Valor},
-        {"MES_ANO", 6, Formato::Texto},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"mes e ano", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 
@@ -100,12 +100,12 @@ void geraReceitaOrcamentaria(Arquivo& a)
 Layout layoutMovimentoExtra(const char* valor)
 {
     return Layout(50, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
-        {"BALCO_EMPRESA", 15, Formato::Codigo},
-        {"TIPO", 1, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"conta e empresa", 15, Formato::Codigo},
+        {"tipo", 1, Formato::Texto},
         {valor, 16, Formato::Valor},
-        {"MES_ANO", 6, Formato::Texto},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"mes e ano", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 
@@ -151,11 +151,11 @@ void geraMovimentoExtra(Arquivo& a, const MovimentoExtra& m)
 Layout layoutTransferencia(const char* valor)
 {
     return Layout(35, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
         {"ENTE_TRANS", 6, Formato::Codigo},
-        {"TIPO", 1, Formato::Texto},
+        {"tipo", 1, Formato::Texto},
         {valor, 16, Formato::Valor},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 

@@ -40,16 +40,16 @@ using restos::ano;
 Layout layoutCancelamento()
 {
     return Layout(180, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
-        {"ANO_EMPENHO", 4, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"ano de DATAE", 4, Formato::Texto},
         {"UNIDADE", 5, Formato::Codigo},
         {"NUMEST", 7, Formato::Codigo},
         {"NEMPG", 7, Formato::Codigo},
         {"DATAEST", 8, Formato::Data},
         {"VADEM", 16, Formato::Valor},
-        {"DESCRICAO", 120, Formato::Limpo},
-        {"LIQUIDADO", 1, Formato::Texto},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"descricao", 120, Formato::Limpo},
+        {"liquidado", 1, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 
@@ -90,8 +90,8 @@ void geraCancelamento(Arquivo& a)
 Layout layoutPagamento()
 {
     return Layout(111, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
-        {"ANO_EMPENHO", 4, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"ano de DATAE", 4, Formato::Texto},
         {"UNIDADE", 5, Formato::Codigo},
         {"NEMPG", 7, Formato::Codigo},
         {"ID", 7, Formato::Codigo},
@@ -101,12 +101,12 @@ Layout layoutPagamento()
         // NZ 6 applied by the generator: a discount share carries "DESCON" here, which the court
         // expects, so the field is not a plain number for the output self-check.
         {"CHEQN", 6, Formato::Texto},
-        {"ZEROS_11", 11, Formato::Texto},
-        {"ZEROS_3", 3, Formato::Texto},
-        {"ZEROS_6", 6, Formato::Texto},
-        {"ZEROS_12", 12, Formato::Texto},
-        {"FIXO_99", 2, Formato::Texto},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"zeros", 11, Formato::Texto},
+        {"zeros", 3, Formato::Texto},
+        {"zeros", 6, Formato::Texto},
+        {"zeros", 12, Formato::Texto},
+        {"fonte 99", 2, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 
@@ -162,16 +162,16 @@ void geraPagamento(Arquivo& a)
 Layout layoutEstornoPagamento()
 {
     return Layout(180, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
-        {"EXERCICIO", 4, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"mexer", 4, Formato::Texto},
         {"UNIDADE", 5, Formato::Codigo},
         {"NEMPG", 7, Formato::Codigo},
         {"ID", 7, Formato::Codigo},
         {"DTLAN", 8, Formato::Data},
-        {"MOTIVO", 120, Formato::Texto},
-        {"FIXO_S", 1, Formato::Texto},
+        {"motivo", 120, Formato::Texto},
+        {"liquidado", 1, Formato::Texto},
         {"VALOR", 16, Formato::Valor},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 
@@ -215,14 +215,14 @@ void geraEstornoPagamento(Arquivo& a)
 Layout layoutRetencao()
 {
     return Layout(52, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
-        {"ANO_EMPENHO", 4, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"ano de DATAE", 4, Formato::Texto},
         {"UNIDADE", 5, Formato::Codigo},
         {"NEMPG", 7, Formato::Codigo},
-        {"ID_DESCONTO", 7, Formato::Codigo},
+        {"ID do desconto", 7, Formato::Codigo},
         {"VAREC", 16, Formato::Valor},
-        {"TIPO", 1, Formato::Texto},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"tipo de retencao", 1, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 

@@ -21,16 +21,16 @@ using namespace tesouraria;
 Layout layoutConciliacao()
 {
     return Layout(224, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
         {"CONTA", 12, Formato::Codigo},
-        {"SEQUENCIAL", 8, Formato::Codigo},
+        {"sequencial", 8, Formato::Codigo},
         {"GRUPO", 1, Formato::Texto},
-        {"DESCRICAO", 150, Formato::Limpo},
+        {"descricao", 150, Formato::Limpo},
         {"DTLAN", 8, Formato::Data},
         {"CHEQN", 6, Formato::Codigo},
-        {"ZEROS_11", 11, Formato::Texto},
+        {"zeros", 11, Formato::Texto},
         {"VALOR", 16, Formato::Valor},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 
@@ -80,10 +80,10 @@ void geraConciliacao(Arquivo& a)
 Layout layoutSaldo()
 {
     return Layout(40, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
         {"CONTA", 12, Formato::Codigo},
-        {"SALDO", 16, Formato::Valor},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"saldo", 16, Formato::Valor},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 
@@ -225,13 +225,13 @@ QString sqlContasDosLancamentos(const ContextoGeracao& ctx)
 Layout layoutDiario()
 {
     return Layout(180, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
-        {"NUMERO_LANCAMENTO", 8, Formato::Texto},
-        {"DATA", 8, Formato::Data},
-        {"FIXO_1", 1, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"numero do lancamento", 8, Formato::Texto},
+        {"fim do periodo", 8, Formato::Data},
+        {"constante 1", 1, Formato::Texto},
         {"TIPO", 1, Formato::Texto},
-        {"CONTAS", 150, Formato::Texto},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"contas", 150, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 
@@ -300,12 +300,12 @@ void geraDiario(Arquivo& a)
 Layout layoutLancamento()
 {
     return Layout(52, {
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
-        {"NUMERO_LANCAMENTO", 8, Formato::Texto},
-        {"CONTA", 15, Formato::Codigo},
-        {"LADO", 1, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
+        {"numero do lancamento", 8, Formato::Texto},
+        {"conta e empresa", 15, Formato::Codigo},
+        {"lado", 1, Formato::Texto},
         {"VALOR", 16, Formato::Valor},
-        {"UNIDADE_GESTORA", 6, Formato::Texto},
+        {"UnidadeGestora", 6, Formato::Texto},
     });
 }
 

@@ -26,7 +26,10 @@ enum class Formato {
 };
 
 struct Campo {
-    const char* nome;   // the column or meaning, for the self-check's messages
+    // For the self-check's messages: the statement's column as the statement spells it
+    // ("CHEQN"), the run's own names as the run has them ("UnidadeGestora", "mexer", "edCPF"),
+    // anything else in lower-case words ("zeros", "conta e empresa").
+    const char* nome;
     int largura;
     Formato formato;
     int corte = 0;      // Limpo only: characters kept before padding (e.g. n - 1)
