@@ -315,7 +315,8 @@ MedidaGeracaoJanela medeGeracaoJanela(const OpcoesGeracaoJanela& o, int mes)
         m.paradaEmNs = medidor.maiorEm;
         m.paradaCpuNs = medidor.maiorCpu;
         for (const auto& [quem, soma] : medidor.composicao)
-            m.composicao << QStringLiteral("%1 x%2 %3 ms").arg(quem).arg(soma.first).arg(double(soma.second) / 1e6, 0, 'f', 1);
+            if (soma.second >= 1'000'000)
+                m.composicao << QStringLiteral("%1 x%2 %3 ms").arg(quem).arg(soma.first).arg(double(soma.second) / 1e6, 0, 'f', 1);
         m.paradaDurante = medidor.durante;
         m.paradasAcima50 = medidor.acima50;
         m.voltas = medidor.voltas;
@@ -360,15 +361,25 @@ int linhasDasGrades(QWidget* janela)
     return n;
 }
 
-// Construct, show (the window reads its rows then) and paint it once.
-std::unique_ptr<QDialog> abre(const TipoJanela& t, Tdm& dm)
+// Construct, show (the window reads its rows then) and paint it once; `fases` gets the time of
+// each of the three.
+std::unique_ptr<QDialog> abre(const TipoJanela& t, Tdm& dm, qint64* fases = nullptr)
 {
+    QElapsedTimer relogio;
+    relogio.start();
     std::unique_ptr<QDialog> janela(t.cria(dm));
+    const qint64 criada = relogio.nsecsElapsed();
     janela->show();
     QApplication::processEvents();
+    const qint64 mostrada = relogio.nsecsElapsed();
     const QPixmap quadro = janela->grab();
     if (quadro.isNull())
         throw falha(QStringLiteral("%1 did not paint").arg(QString::fromLatin1(t.classe)));
+    if (fases) {
+        fases[0] = criada;
+        fases[1] = mostrada - criada;
+        fases[2] = relogio.nsecsElapsed() - mostrada;
+    }
     return janela;
 }
 
@@ -446,6 +457,53 @@ qint64 lacoNu(db::Sessao& sessao, const TipoJanela& t, const QDate& data,
     return ns;
 }
 
+// Adds made-up accounts to the copy until the chart and the bank accounts hold `linhas` rows
+// each: the demo's municipality has a few hundred, a large one thousands.
+void aumentaContas(db::Sessao& sessao, int linhas)
+{
+    auto conta = [&sessao](const QString& sql) {
+        db::Consulta c = sessao.prepara(sql);
+        c.abre();
+        return c.proxima() ? static_cast<int>(c.campo(0).numero()) : 0;
+    };
+    std::vector<int> empresas;
+    {
+        db::Consulta c = sessao.prepara(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA ORDER BY EMPRESA"));
+        c.abre();
+        while (c.proxima())
+            empresas.push_back(static_cast<int>(c.campo(0).numero()));
+    }
+    if (empresas.empty())
+        throw falha(QStringLiteral("the copy has no entity to give the new accounts"));
+    if (sessao.emTransacao())
+        sessao.commit();
+    db::Transacao transacao(sessao);
+    int faltam = linhas - conta(QStringLiteral("SELECT COUNT(*) FROM CONPLA_ZORV"));
+    if (faltam > 0) {
+        db::Consulta c = sessao.prepara(QStringLiteral(
+            "INSERT INTO CONPLA_ZORV (EMPRESA, BALCO, TITCO, D_C) VALUES (?, ?, ?, 'D')"));
+        // Six-digit codes from 900000 up: above the demo's chart.
+        for (int i = 0; i < faltam; ++i) {
+            c.define(0, empresas[size_t(i) % empresas.size()]);
+            c.define(1, QString::number(900000 + i / int(empresas.size())));
+            c.define(2, QStringLiteral("CONTA DE TESTE %1").arg(i + 1));
+            c.executa();
+        }
+    }
+    faltam = linhas - conta(QStringLiteral("SELECT COUNT(*) FROM DESCON"));
+    if (faltam > 0) {
+        db::Consulta c = sessao.prepara(QStringLiteral(
+            "INSERT INTO DESCON (CONTA, BANCO, AGENCIA, RECUR, BALCO, EMPRESA) VALUES (?, '001', '1234', ?, '111201', ?)"));
+        for (int i = 0; i < faltam; ++i) {
+            c.define(0, QStringLiteral("T%1").arg(i + 1, 11, 10, QLatin1Char('0')));
+            c.define(1, QStringLiteral("CONTA TESTE %1").arg(i + 1));
+            c.define(2, empresas[size_t(i) % empresas.size()]);
+            c.executa();
+        }
+    }
+    transacao.commit();
+}
+
 }  // namespace
 
 std::vector<MedidaJanela> medeJanelas(const OpcoesJanelas& o)
@@ -462,6 +520,8 @@ std::vector<MedidaJanela> medeJanelas(const OpcoesJanelas& o)
     const int ano = dm.qrCliente().MEXER.trimmed().toInt();
     const db::OpcoesConexao opcoes = dm.Conexao().opcoes();
     db::Sessao nua(opcoes);  // the floor's attachment, open before any clock starts
+    if (o.linhas > 0)
+        aumentaContas(nua, o.linhas);
 
     const std::vector<TipoJanela> tipos = {
         {"TfrmContaContabilPI", [](Tdm& d) { return new ui::TfrmContaContabilPI(d); }, "CONPLA_ZORV",
@@ -492,7 +552,14 @@ std::vector<MedidaJanela> medeJanelas(const OpcoesJanelas& o)
         m.aberturaNs = m.pisoNs = m.conexaoNs = std::numeric_limits<qint64>::max();
         for (int r = 0; r < o.repeticoes; ++r) {
             std::unique_ptr<QDialog> janela;
-            m.aberturaNs = std::min(m.aberturaNs, cronometra([&] { janela = abre(t, dm); }));
+            qint64 fases[3] = {};
+            const qint64 ns = cronometra([&] { janela = abre(t, dm, fases); });
+            if (ns < m.aberturaNs) {
+                m.aberturaNs = ns;
+                m.construcaoNs = fases[0];
+                m.mostraNs = fases[1];
+                m.pinturaNs = fases[2];
+            }
             janela.reset();
             if (nua.emTransacao())
                 nua.commit();

@@ -60,7 +60,10 @@ struct MedidaJanela {
     QString classe;
     int linhas = 0;               // rows in the grid
     qint64 aberturaNs = 0;        // construct + show (statements, model) + first paint; least of the runs
-    qint64 conexaoNs = 0;         // of which: attaching the database again (the window closes it on creation)
+    qint64 construcaoNs = 0;      // of which: constructing it (the shared connection closed)
+    qint64 mostraNs = 0;          //           showing it (attach again, statements, model)
+    qint64 pinturaNs = 0;         //           its first paint
+    qint64 conexaoNs = 0;         // attaching the database again, measured apart
     qint64 pisoNs = 0;            // its statements replayed on an attachment already open
     int comandos = 0;             // statements the window sent to open
     // "Alterar Todas" + "&Salvar" on every listed row (0: not measured for this window)
@@ -73,6 +76,7 @@ struct MedidaJanela {
 struct OpcoesJanelas {
     QString instalacao;           // an installation of its own (a copy): the saves write to it
     int repeticoes = 3;           // the least time counts
+    int linhas = 0;               // the chart and the bank accounts grown to this many rows first (0: as they are)
 };
 
 std::vector<MedidaJanela> medeJanelas(const OpcoesJanelas& o);

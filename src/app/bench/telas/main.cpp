@@ -22,7 +22,7 @@ using namespace virer::bancada;
 
 const char* const kAjuda =
     "Usage: virer-bench-telas [--geracao DIR] [--janelas DIR] [--saida DIR] [--meses LIST]\n"
-    "                         [--repeticoes N] [--cli PROGRAM] [--manter]\n"
+    "                         [--repeticoes N] [--linhas N] [--cli PROGRAM] [--manter]\n"
     "\n"
     "The windows' own figures, each on a copy of the installation made in the scratch folder\n"
     "(the demos are never written to). Runs offscreen unless QT_QPA_PLATFORM says otherwise.\n"
@@ -42,6 +42,9 @@ const char* const kAjuda =
     "                    virer-bench-telas in the system's temporary folder)\n"
     "  --meses LIST      months of the generation window, e.g. 3 (default) or 3,12\n"
     "  --repeticoes N    openings and saves of each window (default 3); the least time counts\n"
+    "  --linhas N        first grow the copy's chart of accounts and bank accounts to N rows\n"
+    "                    each with made-up accounts (default 5000: a large municipality; the\n"
+    "                    demo has a few hundred); 0 measures them as they are\n"
     "  --cli PROGRAM     the virer-cli to compare with (default: the one beside this program)\n"
     "  --manter          keep the copies and the files\n"
     "\n"
@@ -113,6 +116,7 @@ int main(int argc, char* argv[])
 
     QString geracao, janelas, saida, cli, textoMeses = QStringLiteral("3");
     int repeticoes = 3;
+    int linhas = 5000;
     bool manter = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
@@ -138,6 +142,10 @@ int main(int argc, char* argv[])
             QString n;
             ok = valor(n) && n.toInt() >= 1;
             repeticoes = n.toInt();
+        } else if (a == QLatin1String("--linhas")) {
+            QString n;
+            ok = valor(n) && n.toInt() >= 0 && n == QString::number(n.toInt());
+            linhas = n.toInt();
         } else if (a == QLatin1String("--manter"))
             manter = true;
         else if (a == QLatin1String("--help")) {
@@ -230,6 +238,7 @@ int main(int argc, char* argv[])
             OpcoesJanelas o;
             o.instalacao = QDir(saida).filePath(QStringLiteral("janelas"));
             o.repeticoes = repeticoes;
+            o.linhas = linhas;
             err << "copying " << janelas << "...\n";
             err.flush();
             copiaInstalacao(QFileInfo(janelas).absoluteFilePath(), o.instalacao);
@@ -269,6 +278,10 @@ int main(int argc, char* argv[])
                            .arg(gravou ? QString::number(ms(m.gravacaoNs), 'f', 1) : QStringLiteral("-"), 8)
                            .arg(gravou ? QString::number(ms(m.gravacaoPisoNs), 'f', 1) : QStringLiteral("-"), 8)
                            .arg(gravou ? razao(m.gravacaoNs, m.gravacaoPisoNs) : QStringLiteral("-"), 6);
+                out << QStringLiteral("      open: construct %1 ms, show %2 ms (attach, statements, model), paint %3 ms\n")
+                           .arg(ms(m.construcaoNs), 0, 'f', 1)
+                           .arg(ms(m.mostraNs), 0, 'f', 1)
+                           .arg(ms(m.pinturaNs), 0, 'f', 1);
                 if (!m.falha.isEmpty())
                     out << "      " << m.falha << '\n';
                 // The goal is about the two windows of thousands of rows; the small ones are shown.
