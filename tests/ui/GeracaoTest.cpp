@@ -1,8 +1,9 @@
 // The generation window on a real installation: the month and its defaults, every
 // precondition's box and focus, a whole run against the engine's own rows and the golden
 // files, the error grid's share, the stop and the close at a file boundary while a file is
-// still being written, the text editor on a status row, the entity search and the error
-// report's preview.
+// still being written, the text editor on a status row, the entity search, the error
+// report's preview, the correction windows the error rows open and the output folder handed
+// to the host's file manager.
 
 #include "core/Configuracao.h"
 #include "core/Mensagens.h"
