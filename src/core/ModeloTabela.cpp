@@ -133,6 +133,13 @@ void ModeloTabela::defineFiltroPrefixo(const QString& campo, const QString& pref
     endResetModel();
 }
 
+void ModeloTabela::defineFiltro(std::function<bool(const TabelaEditavel&, const std::vector<QVariant>&)> filtro)
+{
+    beginResetModel();
+    tabela_.defineFiltro(std::move(filtro));
+    endResetModel();
+}
+
 QString ModeloTabela::define(int linha, const QString& campo, const QVariant& valor)
 {
     const QString recusa = tabela_.define(linha, campo, valor);

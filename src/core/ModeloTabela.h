@@ -62,6 +62,7 @@ public:
     void carrega(db::Consulta& consulta);
     void limpa();
     void defineFiltroPrefixo(const QString& campo, const QString& prefixo);
+    void defineFiltro(std::function<bool(const TabelaEditavel&, const std::vector<QVariant>&)> filtro);
     QString define(int linha, const QString& campo, const QVariant& valor);
     // Sets `campo` of every row shown, first to last; stops at the first refusal and returns it.
     QString defineEmTodas(const QString& campo, const QVariant& valor);

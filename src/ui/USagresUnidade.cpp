@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSet>
 #include <QTableView>
 #include <QToolButton>
 #include <QPushButton>
@@ -82,7 +83,17 @@ void TFSagresUnidade::FormShow()
                        QStringLiteral("VIR-ER"), Icone::Informacao);
         return;
     }
-    carregaGrade(dm_, cdsUnidade_, relacoes::sqlUnidades(), {QDate(ano, 1, 1)});
+    // The units in use were read once above; their rows are picked from the table here. The
+    // same list as a sub-select of the statement is evaluated again for every unit, minutes on
+    // a large database.
+    QSet<QString> emUso;
+    for (const QString& u : unidades)
+        emUso.insert(u.trimmed());
+    cdsUnidade_->defineFiltro([emUso](const TabelaEditavel& t, const std::vector<QVariant>& linha) {
+        const int codlo = t.indiceCampo(QStringLiteral("CODLO"));
+        return codlo >= 0 && emUso.contains(linha[size_t(codlo)].toString().trimmed());
+    });
+    carregaGrade(dm_, cdsUnidade_, QStringLiteral("SELECT * FROM TABUNIDADE"));
     DBGrid1_->setCurrentIndex(cdsUnidade_->index(0, 2));
 }
 

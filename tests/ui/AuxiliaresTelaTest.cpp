@@ -170,7 +170,7 @@ TEST(ExecutaPrograma, SemInterpretadorDeComandos)
     EXPECT_FALSE(ExecutaPrograma("/bin/true; touch " + marca));
     EXPECT_FALSE(ExecutaPrograma(""));
     EXPECT_TRUE(ExecutaPrograma("/bin/touch", {marca + " ; rm -rf x"}));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marca + " ; rm -rf x"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marca + " ; rm -rf x"); }, 5000));
     EXPECT_FALSE(QFile::exists(marca));
 }
 
@@ -204,7 +204,7 @@ TEST(AbreAjuda, ArquivoAusenteAvisa)
     qunsetenv("VIRER_VISUALIZADOR_AJUDA");
     EXPECT_TRUE(capturadas.empty());
     QFile aberto(saida);
-    QTRY_VERIFY_WITH_TIMEOUT(aberto.exists() && aberto.size() > 0, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return aberto.exists() && aberto.size() > 0; }, 5000));
     ASSERT_TRUE(aberto.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(aberto.readAll()), chm.fileName() + "::/IDH_Topic190.htm");
     definePastaPrograma({});
@@ -243,6 +243,6 @@ TEST(AbreUnidupla, AusenteFalhaEIniciada)
     capturadas.clear();
     AbreUnidupla();
     EXPECT_TRUE(capturadas.empty());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marca), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marca); }, 5000));
     definePastaPrograma({});
 }

@@ -1,8 +1,9 @@
 // The generation window on a real installation: the month and its defaults, every
 // precondition's box and focus, a whole run against the engine's own rows and the golden
 // files, the error grid's share, the stop and the close at a file boundary while a file is
-// still being written, the text editor on a status row, the entity search and the error
-// report's preview.
+// still being written, the text editor on a status row, the entity search, the error
+// report's preview, the correction windows the error rows open and the output folder handed
+// to the host's file manager.
 
 #include "core/Configuracao.h"
 #include "core/Mensagens.h"
@@ -11,6 +12,7 @@
 #include "support/BaseTeste.h"
 #include "support/ExecucaoTeste.h"
 #include "core/ModuloLiberado.h"
+#include "ui/AbreModal.h"
 #include "ui/LocalizaEmpresa.h"
 #include "ui/PrincipalPB.h"
 #include "ui/geracao/UGeraArquivoTXT.h"
@@ -20,10 +22,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,6 +41,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +100,18 @@ std::vector<DefinicaoArquivo> tabelaTeste(Porteira* porteira, bool comErro = fal
     b.gerar = [](Arquivo& arq) { arq.escreve({QStringLiteral("9"), QStringLiteral("FIM")}); };
     return {a, b};
 }
+
+// Stands in for the host's file manager: records what the program asks the desktop to open.
+class GerenciadorArquivos : public QObject {
+    Q_OBJECT
+public:
+    GerenciadorArquivos() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "abre"); }
+    ~GerenciadorArquivos() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> pedidos;
+
+public slots:
+    void abre(const QUrl& url) { pedidos << url; }
+};
 
 class JanelaGeracao : public ::testing::Test {
 public:  // the case tables reach into the fixture
@@ -346,7 +365,7 @@ TEST_F(JanelaGeracao, CancelarNoMeioDeUmArquivo)
         vistas.clear();
         QSignalSpy fim(janela.data(), &TfrmGeraArquivoTXT::execucaoTerminada);
         QTest::mouseClick(filho<QPushButton>("btnGeraArq"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(porteira.dentro.load() && lista()->topLevelItemCount() == 1, 30000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return porteira.dentro.load() && lista()->topLevelItemCount() == 1; }, 30000));
         EXPECT_FALSE(filho<QPushButton>("btnGeraArq")->isEnabled());
         EXPECT_EQ(filho<QLabel>("lblStatus")->text(), "1. PRIMEIRO");
         QTest::mouseClick(filho<QPushButton>("BitParar"), Qt::LeftButton);
@@ -376,11 +395,11 @@ TEST_F(JanelaGeracao, FecharDuranteAExecucao)
     defineEntidade("1");
     vistas.clear();
     QTest::mouseClick(filho<QPushButton>("btnGeraArq"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(porteira.dentro.load(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return porteira.dentro.load(); }, 30000));
     EXPECT_FALSE(janela->close());
     EXPECT_TRUE(janela->isVisible());
     porteira.solta = true;
-    QTRY_VERIFY_WITH_TIMEOUT(janela.isNull(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return janela.isNull(); }, 30000));
     EXPECT_TRUE(vistas.empty());
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"201001032011Primeiro.txt"});
     EXPECT_EQ(conteudo(saida.path() + "/201001032011Primeiro.txt").size(), 3 * 12);
@@ -413,7 +432,7 @@ TEST_F(JanelaGeracao, DuploCliqueAbreOEditor)
     QTest::qWait(300);
     EXPECT_FALSE(QFile::exists(registro));
     emit lista()->itemDoubleClicked(lista()->topLevelItem(0), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(registro) && conteudo(registro).size() > 0, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(registro) && conteudo(registro).size() > 0; }, 10000));
     EXPECT_EQ(QString::fromUtf8(conteudo(registro)), saida.path() + "/201001032011Primeiro.txt\n");
 }
 
@@ -472,6 +491,101 @@ TEST_F(JanelaGeracao, PesquisaDeEmpresas)
     EXPECT_EQ(vistas[0].icone, Icone::Aviso);
 }
 
+// An error row whose solution sends the clerk to a window of this program offers to open it,
+// by double click and by the context menu; a row of another kind, or whose window is not
+// built, offers nothing.
+TEST_F(JanelaGeracao, ErroOfereceAJanelaDaCorrecao)
+{
+    struct Caso {
+        const char* tipo;
+        const char* solucao;
+        const char* janela;  // nullptr: nothing offered
+    };
+    const std::vector<Caso> casos = {
+        {"UNIDADE ORCAMENTARIA",
+         "INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> \"RELACIONAMENTO DAS UNIDADES ORÇAMENTÁRIAS "
+         "(ZORV - SAGRES)\"",
+         "TFSagresUnidade"},
+        {"PAGAMENTOS",
+         "INFORME NESSE MÓDULO NO MENU \"RELACIONAMENTO DAS TABELAS\"> \"RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO\"",
+         "TFrmRelacionarFonte"},
+        {"ENTIDADE", "Utilize o Menu >Relacionamento das Entidades Contábeis (ZORV - SAGRES)", "TFSagreEntidade"},
+        {"VALOR DA LICITACAO", "CORRIJA O VALOR NO CADASTRO", nullptr},  // its window is not built
+        {"EMPENHOS", "CPF/CNPJ DO CREDOR INVALIDO", nullptr},
+    };
+    QStringList abertas;
+    janela->defineAbridorJanelas(
+        [](const QString& classe) {
+            return QStringList{"TFSagresUnidade", "TFrmRelacionarFonte", "TFSagreEntidade"}.contains(classe);
+        },
+        [&abertas](const QString& classe) { abertas << classe; });
+    auto tabela = tabelaTeste(nullptr);
+    tabela[0].gerar = [&casos](Arquivo& arq) {
+        arq.escreve({QStringLiteral("1"), QStringLiteral("LINHA")});
+        for (const Caso& c : casos)
+            arq.erro(QString::fromUtf8(c.tipo), QStringLiteral("ID"), QStringLiteral("ERRO"), QString::fromUtf8(c.solucao));
+    };
+    janela->defineTabela(tabela);
+    escolheMes(3);
+    defineEntidade("1");
+    gera();
+    auto* grade = filho<QTableView>("gradeErros");
+    ASSERT_EQ(grade->model()->rowCount(), int(casos.size()));
+
+    // The context menu's items at a row, the first one triggered (the menu runs its own loop).
+    auto menuNaLinha = [grade](int linha) {
+        QStringList itens;
+        QTimer::singleShot(100, grade, [&itens] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction* a : menu->actions())
+                itens << a->text();
+            if (!menu->actions().isEmpty())
+                menu->actions().first()->trigger();
+            menu->close();
+        });
+        emit grade->customContextMenuRequested(grade->visualRect(grade->model()->index(linha, 2)).center());
+        QTest::qWait(200);
+        return itens;
+    };
+    for (int i = 0; i < int(casos.size()); ++i) {
+        const Caso& c = casos[size_t(i)];
+        SCOPED_TRACE(c.tipo);
+        ASSERT_EQ(grade->model()->index(i, 2).data().toString(), QString::fromUtf8(c.tipo));
+        const QStringList esperado = c.janela ? QStringList{QString::fromLatin1(c.janela)} : QStringList{};
+
+        abertas.clear();
+        emit grade->doubleClicked(grade->model()->index(i, 2));
+        EXPECT_EQ(abertas, esperado);
+
+        abertas.clear();
+        const QStringList itens = menuNaLinha(i);
+        EXPECT_EQ(itens, c.janela ? QStringList{"Abrir a janela de correção"} : QStringList{});
+        EXPECT_EQ(abertas, esperado);
+    }
+}
+
+// "Abrir Pasta" shows after a run and hands the run's output folder to the host's file
+// manager, even when the folder field was changed since.
+TEST_F(JanelaGeracao, AbrirPastaEntregaAPastaDaExecucao)
+{
+    GerenciadorArquivos gerenciador;
+    auto* pasta = filho<QPushButton>("btnPasta");
+    EXPECT_FALSE(pasta->isVisible());
+    janela->defineTabela(tabelaTeste(nullptr));
+    escolheMes(3);
+    defineEntidade("1");
+    gera();
+    ASSERT_TRUE(pasta->isVisible());
+    QTemporaryDir outra;
+    filho<QLineEdit>("edCaminho")->setText(outra.path() + QLatin1Char('/'));
+    QTest::mouseClick(pasta, Qt::LeftButton);
+    ASSERT_EQ(gerenciador.pedidos.size(), 1);
+    EXPECT_EQ(gerenciador.pedidos[0], QUrl::fromLocalFile(saida.path()));
+    EXPECT_TRUE(QFileInfo(gerenciador.pedidos[0].toLocalFile()).isDir());
+}
+
 // From the main window: "Gerar Arquivos" opens the window at full size; ending the program
 // during a run waits for the file being written, then the program ends.
 TEST_F(JanelaGeracao, PelaJanelaPrincipalEFimDoProgramaDuranteAExecucao)
@@ -490,7 +604,7 @@ TEST_F(JanelaGeracao, PelaJanelaPrincipalEFimDoProgramaDuranteAExecucao)
     gerar->click();
     janela = qobject_cast<TfrmGeraArquivoTXT*>(principal.janelaFilhaAtiva());
     ASSERT_TRUE(janela);
-    QTRY_VERIFY(janela->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return janela->isVisible(); }, 5000));
     EXPECT_EQ(janela->mexer(), "2011");
 
     Porteira porteira;
@@ -499,14 +613,64 @@ TEST_F(JanelaGeracao, PelaJanelaPrincipalEFimDoProgramaDuranteAExecucao)
     defineEntidade("1");
     vistas.clear();
     QTest::mouseClick(filho<QPushButton>("btnGeraArq"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(porteira.dentro.load(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return porteira.dentro.load(); }, 30000));
     // A second "Gerar Arquivos" keeps the running window.
     gerar->click();
     EXPECT_EQ(principal.janelaFilhaAtiva(), janela.data());
     EXPECT_FALSE(principal.close());
     EXPECT_TRUE(principal.isVisible());
     porteira.solta = true;
-    QTRY_VERIFY_WITH_TIMEOUT(!principal.isVisible(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !principal.isVisible(); }, 30000));
     EXPECT_TRUE(janela.isNull());
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"201001032011Primeiro.txt"});
 }
+
+// From the main window, an error row of the budget units opens that relationship window on
+// the session's database, modal over the generation window.
+TEST_F(JanelaGeracao, PelaJanelaPrincipalOErroAbreAJanelaDeCorrecao)
+{
+    delete janela.data();
+    QTemporaryDir pastaSocket;
+    ConfigLiberacao liberacao = ConfigLiberacao::le(inst->zorvIni());
+    liberacao.pastaSocket = pastaSocket.path();
+    TFrmPrincipalPB2011 principal({"virer", "vitral"}, liberacao);
+    principal.defineDm(dm.get());
+    principal.resize(1280, 800);
+    principal.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
+    principal.findChild<QAbstractButton*>("btnGerar")->click();
+    janela = qobject_cast<TfrmGeraArquivoTXT*>(principal.janelaFilhaAtiva());
+    ASSERT_TRUE(janela);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return janela->isVisible(); }, 5000));
+    auto tabela = tabelaTeste(nullptr, true);  // logs an error of the budget units
+    janela->defineTabela(tabela);
+    escolheMes(3);
+    defineEntidade("1");
+    gera();
+    auto* grade = filho<QTableView>("gradeErros");
+    ASSERT_EQ(grade->model()->rowCount(), 1);
+
+    QString aberta;
+    int linhas = -1;
+    QTimer espera;
+    espera.setInterval(20);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        // The modal window sits over its backdrop.
+        auto* fundo = qobject_cast<TfrmFundo*>(QApplication::activeModalWidget());
+        QDialog* modal = fundo ? fundo->janela() : qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal || !modal->isVisible())
+            return;
+        espera.stop();
+        aberta = modal->objectName();
+        if (auto* grid = modal->findChild<QTableView*>())
+            linhas = grid->model()->rowCount();
+        modal->close();
+    });
+    espera.start();
+    emit grade->doubleClicked(grade->model()->index(0, 2));  // returns when the modal window closed
+    EXPECT_EQ(aberta, "TFSagresUnidade");
+    EXPECT_GT(linhas, 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+}
+
+#include "GeracaoTest.moc"

@@ -207,7 +207,7 @@ TEST(TFrmPrincipalPB2011, BaseInacessivelEncerra)
     EXPECT_EQ(w.codigoSaida(), 1);
     ASSERT_EQ(captura.vistas.size(), 1u);
     EXPECT_EQ(captura.vistas[0].titulo, "Erro na Base de Dados");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.isVisible(); }, 2000));
 }
 
 // "Sair" with a child window open closes that window only; a second "Sair" ends the program.
@@ -224,7 +224,7 @@ TEST(TFrmPrincipalPB2011, SairDuasVezesEEsc)
     // A second child replaces the first: one at a time.
     QPointer<QWidget> outra = new QWidget;
     w.abreJanelaFilha(outra);
-    QTRY_VERIFY(filha.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filha.isNull(); }, 5000));
     EXPECT_EQ(w.janelaFilhaAtiva(), outra.data());
     // Full size: the child fills the frame's work area.
     auto* area = w.findChild<QMdiArea*>("areaFilhas");
@@ -233,7 +233,7 @@ TEST(TFrmPrincipalPB2011, SairDuasVezesEEsc)
 
     auto* sair = w.findChild<QAbstractButton*>("btnSair");
     sair->click();
-    QTRY_VERIFY(outra.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outra.isNull(); }, 5000));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.janelaFilhaAtiva(), nullptr);
     sair->click();

@@ -36,6 +36,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
@@ -197,7 +198,25 @@ TfrmGeraArquivoTXT::TfrmGeraArquivoTXT(Tdm& dm, QWidget* pai) : QWidget(pai), dm
             Qt::QueuedConnection);
     connect(&o, &ObservadorJanela::arquivoAvancou, this, &TfrmGeraArquivoTXT::progressoArquivo, Qt::QueuedConnection);
     connect(&o, &ObservadorJanela::geralAvancou, this,
-            [this](int posicao, int maximo) { posiciona(GTodos_, posicao, maximo); }, Qt::QueuedConnection);
+            [this](int posicao, int maximo) {
+                todosNovo_ = std::pair<qint64, qint64>{posicao, maximo};
+                barras_->start();
+            },
+            Qt::QueuedConnection);
+    // A progress bar repaints at once when its value changes; a burst of signals (the files
+    // written ahead on the second attachment) would repaint the window once per signal. The
+    // bars take the latest values once the burst has been handled.
+    barras_ = new QTimer(this);
+    barras_->setSingleShot(true);
+    barras_->setInterval(0);
+    connect(barras_, &QTimer::timeout, this, [this] {
+        if (parteNova_)
+            posiciona(GParte_, parteNova_->first, parteNova_->second);
+        if (todosNovo_)
+            posiciona(GTodos_, todosNovo_->first, todosNovo_->second);
+        parteNova_.reset();
+        todosNovo_.reset();
+    });
     connect(&o, &ObservadorJanela::errosNovos, this, &TfrmGeraArquivoTXT::errosNovos, Qt::QueuedConnection);
     connect(execucao_, &ExecucaoEmFundo::terminou, this, &TfrmGeraArquivoTXT::terminou);
 }
@@ -621,6 +640,9 @@ void TfrmGeraArquivoTXT::btnAbrirClick()
 
 void TfrmGeraArquivoTXT::limpa()
 {
+    barras_->stop();
+    parteNova_.reset();
+    todosNovo_.reset();
     GParte_->setRange(0, 100);
     GParte_->setValue(0);
     GParte_->setFormat(QStringLiteral("0%"));
@@ -734,8 +756,8 @@ void TfrmGeraArquivoTXT::ESCREVE_ESTATUS(const LinhaStatus& linha, bool nova)
 
 void TfrmGeraArquivoTXT::progressoArquivo()
 {
-    const auto [posicao, maximo] = execucao_->observador().progressoAtual();
-    posiciona(GParte_, posicao, maximo);
+    parteNova_ = execucao_->observador().progressoAtual();
+    barras_->start();
 }
 
 void TfrmGeraArquivoTXT::errosNovos()

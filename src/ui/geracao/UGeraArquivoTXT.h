@@ -24,6 +24,7 @@ class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QTableView;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QToolButton;
@@ -144,6 +145,9 @@ private:
     QTableView* gradeErros_ = nullptr;
     QProgressBar* GParte_ = nullptr;
     QProgressBar* GTodos_ = nullptr;
+    QTimer* barras_ = nullptr;  // applies the latest progress once a burst of signals was handled
+    std::optional<std::pair<qint64, qint64>> parteNova_;
+    std::optional<std::pair<qint64, qint64>> todosNovo_;
     QPushButton* btnGeraArq_ = nullptr;
     QPushButton* BitParar_ = nullptr;
     QPushButton* btnVisualizar_ = nullptr;
