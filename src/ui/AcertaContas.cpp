@@ -66,40 +66,6 @@ QWidget* painelReferencia(QWidget* pai, QDateEdit* data, QPushButton* alterar)
     return painel;
 }
 
-QHBoxLayout* barraBotoes(QWidget* pai, const QString& topico, QPushButton* ok, QPushButton* cancelar)
-{
-    auto* barra = new QHBoxLayout;
-    barra->setContentsMargins(8, 0, 8, 0);
-    barra->addWidget(criaBotaoAjuda(pai, topico));
-    barra->addStretch();
-    barra->addWidget(ok);
-    barra->addWidget(cancelar);
-    return barra;
-}
-
-// "Alterar Todas": every listed row gets the chosen date, in memory only.
-void alteraTodas(QWidget* janela, QDateEdit* campo, ModeloTabela* modelo)
-{
-    const QDate d = dataEscolhida(campo);
-    if (!d.isValid()) {
-        mostraMensagem(QStringLiteral("Data Inválida!"), QStringLiteral("Aviso"), Icone::Aviso);
-        campo->setFocus();
-        return;
-    }
-    const QString recusa = modelo->defineEmTodas(QStringLiteral("DT_INSERIR"), d);
-    if (!recusa.isEmpty())
-        mostraMensagem(recusa, QStringLiteral("Atenção"), Icone::Aviso);
-    Q_UNUSED(janela);
-}
-
-void volta(QDialog* janela, Tdm& dm, ModeloTabela* modelo)
-{
-    if (dm.emTransacao())
-        dm.rollback();
-    modelo->limpa();
-    janela->reject();
-}
-
 }  // namespace
 
 QDate dataEscolhida(const QDateEdit* campo)
@@ -107,25 +73,84 @@ QDate dataEscolhida(const QDateEdit* campo)
     return campo->date() == kSemData ? QDate() : campo->date();
 }
 
+// ---- what both windows share ----------------------------------------------------------------
+
+AcertaMesEnvio::AcertaMesEnvio(Tdm& dm, TabelaEditavel tabela, std::vector<std::pair<QString, QString>> colunas,
+                               const QString& nomeAcessivel, const std::vector<int>& larguras, QWidget* parent)
+    : JanelaModal(parent), dm_(dm),
+      cdsConta_(new ModeloTabela(std::move(tabela), std::move(colunas), coresContas(), this)),
+      grade_(criaGrade(this, cdsConta_, QStringLiteral("grdConta"), nomeAcessivel, larguras)),
+      edData_(criaCampoData(this))
+{
+    dm_.fechaConexao();
+}
+
+void AcertaMesEnvio::montaRodape(QVBoxLayout* coluna, const QString& topicoAjuda)
+{
+    auto* BitAlterar = criaBotao(this, QStringLiteral("Alterar Todas"), QStringLiteral("BitAlterar"));
+    auto* btnOK = criaBotao(this, QStringLiteral("&Salvar"), QStringLiteral("btnOK"));
+    auto* btncancelar = criaBotao(this, QStringLiteral("&Voltar"), QStringLiteral("btncancelar"));
+    coluna->addWidget(painelReferencia(this, edData_, BitAlterar));
+    coluna->addLayout(criaBarraBotoes(this, topicoAjuda, {btnOK, btncancelar}));
+    connect(BitAlterar, &QPushButton::clicked, this, &AcertaMesEnvio::BitAlterarClick);
+    connect(btnOK, &QPushButton::clicked, this, &AcertaMesEnvio::btnOKClick);
+    connect(btncancelar, &QPushButton::clicked, this, &AcertaMesEnvio::btncancelarClick);
+}
+
+void AcertaMesEnvio::ordemTabulacao(std::initializer_list<QWidget*> topo)
+{
+    // The list's choice first, then the grid and the date; the bottom buttons follow the date.
+    QWidget* anterior = nullptr;
+    for (QWidget* w : topo) {
+        if (anterior)
+            setTabOrder(anterior, w);
+        anterior = w;
+    }
+    grade_->setFocus();
+}
+
+// "Alterar Todas": every listed row gets the chosen date, in memory only.
+void AcertaMesEnvio::BitAlterarClick()
+{
+    const QDate d = dataEscolhida(edData_);
+    if (!d.isValid()) {
+        mostraMensagem(QStringLiteral("Data Inválida!"), QStringLiteral("Aviso"), Icone::Aviso);
+        edData_->setFocus();
+        return;
+    }
+    const QString recusa = cdsConta_->defineEmTodas(QStringLiteral("DT_INSERIR"), d);
+    if (!recusa.isEmpty())
+        mostraMensagem(recusa, QStringLiteral("Atenção"), Icone::Aviso);
+}
+
+void AcertaMesEnvio::btnOKClick()
+{
+    salvaGrade(dm_, cdsConta_, QStringLiteral("Informações Salvas Com Sucesso!"), QStringLiteral("Atenção"));
+}
+
+void AcertaMesEnvio::btncancelarClick()
+{
+    if (dm_.emTransacao())
+        dm_.rollback();
+    cdsConta_->limpa();
+    reject();
+}
+
 // ---- TfrmContaCorrentePI ---------------------------------------------------------------------
 
 TfrmContaCorrentePI::TfrmContaCorrentePI(Tdm& dm, QWidget* parent)
-    : QDialog(parent), dm_(dm),
-      cdsConta_(new ModeloTabela(relacoes::tabelaContasCorrentes(),
-                                 {{QStringLiteral("DT_INSERIR"), QStringLiteral("DATA")},
-                                  {QStringLiteral("CONTA"), QStringLiteral("CONTA")},
-                                  {QStringLiteral("BANCO"), QStringLiteral("BC")},
-                                  {QStringLiteral("AGENCIA"), QStringLiteral("AG")},
-                                  {QStringLiteral("RECUR"), QStringLiteral("TITULO")},
-                                  {QStringLiteral("BALCO"), QStringLiteral("PLANO")},
-                                  {QStringLiteral("EMPRESA"), QStringLiteral("EP")},
-                                  {QStringLiteral("NOME"), QStringLiteral("ENTIDADE")}},
-                                 coresContas(), this)),
-      grade_(criaGrade(this, cdsConta_, QStringLiteral("grdConta"), QStringLiteral("Contas Corrente"),
-                       {11, 13, 4, 7, 17, 7, 3, 30})),
-      cboEnt_(new QComboBox(this)), edData_(criaCampoData(this))
+    : AcertaMesEnvio(dm, relacoes::tabelaContasCorrentes(),
+                     {{QStringLiteral("DT_INSERIR"), QStringLiteral("DATA")},
+                      {QStringLiteral("CONTA"), QStringLiteral("CONTA")},
+                      {QStringLiteral("BANCO"), QStringLiteral("BC")},
+                      {QStringLiteral("AGENCIA"), QStringLiteral("AG")},
+                      {QStringLiteral("RECUR"), QStringLiteral("TITULO")},
+                      {QStringLiteral("BALCO"), QStringLiteral("PLANO")},
+                      {QStringLiteral("EMPRESA"), QStringLiteral("EP")},
+                      {QStringLiteral("NOME"), QStringLiteral("ENTIDADE")}},
+                     QStringLiteral("Contas Corrente"), {11, 13, 4, 7, 17, 7, 3, 30}, parent),
+      cboEnt_(new QComboBox(this))
 {
-    dm_.fechaConexao();
     setObjectName(QStringLiteral("TfrmContaCorrentePI"));
     setWindowTitle(QStringLiteral("Acerta Conta Corrente para Exportar para o  SAGRES"));
     resize(900, 560);
@@ -134,9 +159,6 @@ TfrmContaCorrentePI::TfrmContaCorrentePI(Tdm& dm, QWidget* parent)
     cboEnt_->setAccessibleName(QStringLiteral("Selecione a Entidade"));
     cboEnt_->setMinimumWidth(360);
     auto* BitAplicar = criaBotao(this, QStringLiteral("Aplicar"), QStringLiteral("BitAplicar"));
-    auto* BitAlterar = criaBotao(this, QStringLiteral("Alterar Todas"), QStringLiteral("BitAlterar"));
-    auto* btnOK = criaBotao(this, QStringLiteral("&Salvar"), QStringLiteral("btnOK"));
-    auto* btncancelar = criaBotao(this, QStringLiteral("&Voltar"), QStringLiteral("btncancelar"));
 
     auto* grupo = new QGroupBox(QStringLiteral(" Selecione a Entidade "), this);
     auto* linhaGrupo = new QHBoxLayout(grupo);
@@ -148,22 +170,10 @@ TfrmContaCorrentePI::TfrmContaCorrentePI(Tdm& dm, QWidget* parent)
     coluna->addWidget(criaFaixaTitulo(this, QStringLiteral("   Relação de Contas Corrente")));
     coluna->addWidget(grupo);
     coluna->addWidget(grade_, 1);
-    coluna->addWidget(painelReferencia(this, edData_, BitAlterar));
-    coluna->addLayout(barraBotoes(this, QStringLiteral("::/IDH_Topic1790.htm"), btnOK, btncancelar));
+    montaRodape(coluna, QStringLiteral("::/IDH_Topic1790.htm"));
+    ordemTabulacao({cboEnt_, BitAplicar, grade_, edData_});
 
     connect(BitAplicar, &QPushButton::clicked, this, &TfrmContaCorrentePI::BitAplicarClick);
-    connect(BitAlterar, &QPushButton::clicked, this, &TfrmContaCorrentePI::BitAlterarClick);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmContaCorrentePI::btnOKClick);
-    connect(btncancelar, &QPushButton::clicked, this, &TfrmContaCorrentePI::btncancelarClick);
-}
-
-void TfrmContaCorrentePI::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!mostrada_) {
-        mostrada_ = true;
-        FormShow();
-    }
 }
 
 void TfrmContaCorrentePI::FormShow()
@@ -194,35 +204,17 @@ void TfrmContaCorrentePI::BitAplicarClick()
         carregaGrade(dm_, cdsConta_, relacoes::sqlContasCorrentes(0));
 }
 
-void TfrmContaCorrentePI::BitAlterarClick()
-{
-    alteraTodas(this, edData_, cdsConta_);
-}
-
-void TfrmContaCorrentePI::btnOKClick()
-{
-    salvaGrade(dm_, cdsConta_, QStringLiteral("Informações Salvas Com Sucesso!"), QStringLiteral("Atenção"));
-}
-
-void TfrmContaCorrentePI::btncancelarClick()
-{
-    volta(this, dm_, cdsConta_);
-}
-
 // ---- TfrmContaContabilPI ---------------------------------------------------------------------
 
 TfrmContaContabilPI::TfrmContaContabilPI(Tdm& dm, QWidget* parent)
-    : QDialog(parent), dm_(dm),
-      cdsConta_(new ModeloTabela(relacoes::tabelaElenco(),
-                                 {{QStringLiteral("DT_INSERIR"), QStringLiteral("DATA")},
-                                  {QStringLiteral("CONTA"), QStringLiteral("CONTA")},
-                                  {QStringLiteral("TITCO"), QStringLiteral("TITCO")},
-                                  {QStringLiteral("D_C"), QStringLiteral("D_C")}},
-                                 coresContas(), this)),
-      grade_(criaGrade(this, cdsConta_, QStringLiteral("grdConta"), QStringLiteral("Elenco Contábil"), {11, 10, 50, 4})),
-      edConta_(new QLineEdit(this)), edData_(criaCampoData(this))
+    : AcertaMesEnvio(dm, relacoes::tabelaElenco(),
+                     {{QStringLiteral("DT_INSERIR"), QStringLiteral("DATA")},
+                      {QStringLiteral("CONTA"), QStringLiteral("CONTA")},
+                      {QStringLiteral("TITCO"), QStringLiteral("TITCO")},
+                      {QStringLiteral("D_C"), QStringLiteral("D_C")}},
+                     QStringLiteral("Elenco Contábil"), {11, 10, 50, 4}, parent),
+      edConta_(new QLineEdit(this))
 {
-    dm_.fechaConexao();
     setObjectName(QStringLiteral("TfrmContaContabilPI"));
     setWindowTitle(QStringLiteral("Acerta Elenco Contábil para Exportar para o  SAGRES"));
     resize(820, 560);
@@ -230,9 +222,6 @@ TfrmContaContabilPI::TfrmContaContabilPI(Tdm& dm, QWidget* parent)
     edConta_->setObjectName(QStringLiteral("edConta"));
     edConta_->setAccessibleName(QStringLiteral("Elenco de Conta Contábil"));
     auto* BitAplicar = criaBotao(this, QStringLiteral("Filtrar"), QStringLiteral("BitAplicar"));
-    auto* BitAlterar = criaBotao(this, QStringLiteral("Alterar Todas"), QStringLiteral("BitAlterar"));
-    auto* btnOK = criaBotao(this, QStringLiteral("&Salvar"), QStringLiteral("btnOK"));
-    auto* btncancelar = criaBotao(this, QStringLiteral("&Voltar"), QStringLiteral("btncancelar"));
 
     auto* topo = new QHBoxLayout;
     topo->setContentsMargins(8, 4, 8, 4);
@@ -246,23 +235,11 @@ TfrmContaContabilPI::TfrmContaContabilPI(Tdm& dm, QWidget* parent)
     coluna->setContentsMargins(0, 0, 0, 8);
     coluna->addLayout(topo);
     coluna->addWidget(grade_, 1);
-    coluna->addWidget(painelReferencia(this, edData_, BitAlterar));
-    coluna->addLayout(barraBotoes(this, QStringLiteral("::/IDH_Topic1780.htm"), btnOK, btncancelar));
+    montaRodape(coluna, QStringLiteral("::/IDH_Topic1780.htm"));
+    ordemTabulacao({edConta_, BitAplicar, grade_, edData_});
 
     connect(BitAplicar, &QPushButton::clicked, this, &TfrmContaContabilPI::BitAplicarClick);
     connect(edConta_, &QLineEdit::returnPressed, this, &TfrmContaContabilPI::BitAplicarClick);
-    connect(BitAlterar, &QPushButton::clicked, this, &TfrmContaContabilPI::BitAlterarClick);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmContaContabilPI::btnOKClick);
-    connect(btncancelar, &QPushButton::clicked, this, &TfrmContaContabilPI::btncancelarClick);
-}
-
-void TfrmContaContabilPI::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!mostrada_) {
-        mostrada_ = true;
-        FormShow();
-    }
 }
 
 void TfrmContaContabilPI::FormShow()
@@ -277,21 +254,6 @@ void TfrmContaContabilPI::BitAplicarClick()
     const QString prefixo = edConta_->text().trimmed().isEmpty() ? QString() : edConta_->text();
     cdsConta_->defineFiltroPrefixo(QStringLiteral("CONTA"), prefixo);
     carregaGrade(dm_, cdsConta_, QString::fromUtf8(relacoes::kSqlElenco));
-}
-
-void TfrmContaContabilPI::BitAlterarClick()
-{
-    alteraTodas(this, edData_, cdsConta_);
-}
-
-void TfrmContaContabilPI::btnOKClick()
-{
-    salvaGrade(dm_, cdsConta_, QStringLiteral("Informações Salvas Com Sucesso!"), QStringLiteral("Atenção"));
-}
-
-void TfrmContaContabilPI::btncancelarClick()
-{
-    volta(this, dm_, cdsConta_);
 }
 
 }  // namespace virer::ui

@@ -16,7 +16,7 @@
 namespace virer::ui {
 
 TfrmCaminhoNotas::TfrmCaminhoNotas(QWidget* parent)
-    : QDialog(parent), edCaminho_(new QLineEdit(this)), btnProcurar_(new QToolButton(this)),
+    : JanelaModal(parent), edCaminho_(new QLineEdit(this)), btnProcurar_(new QToolButton(this)),
       btnSalvar_(new QPushButton(QStringLiteral("&Salvar"), this))
 {
     setObjectName(QStringLiteral("TfrmCaminhoNotas"));
@@ -52,15 +52,6 @@ TfrmCaminhoNotas::TfrmCaminhoNotas(QWidget* parent)
 
     connect(btnProcurar_, &QToolButton::clicked, this, &TfrmCaminhoNotas::btnProcurarClick);
     connect(btnSalvar_, &QPushButton::clicked, this, &TfrmCaminhoNotas::btnSalvarClick);
-}
-
-void TfrmCaminhoNotas::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!mostrada_) {
-        mostrada_ = true;
-        FormShow();
-    }
 }
 
 void TfrmCaminhoNotas::FormShow()

@@ -3,7 +3,7 @@
 // The text editor the generation window uses to show a generated file (BLOCO_NOTAS of
 // "TCEPBPARAM.INI").
 
-#include <QDialog>
+#include "ui/JanelaModal.h"
 
 class QLineEdit;
 class QPushButton;
@@ -11,7 +11,7 @@ class QToolButton;
 
 namespace virer::ui {
 
-class TfrmCaminhoNotas : public QDialog {
+class TfrmCaminhoNotas : public JanelaModal {
     Q_OBJECT
 public:
     explicit TfrmCaminhoNotas(QWidget* parent = nullptr);
@@ -23,16 +23,12 @@ public:
     // Opens the file chooser over executable files; the chosen file goes into the edit box.
     void btnProcurarClick();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
 
     QLineEdit* edCaminho_;
     QToolButton* btnProcurar_;
     QPushButton* btnSalvar_;
-    bool mostrada_ = false;
 };
 
 }  // namespace virer::ui

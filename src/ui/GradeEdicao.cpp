@@ -7,6 +7,7 @@
 #include <QAbstractProxyModel>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -117,6 +118,18 @@ QToolButton* criaBotaoAjuda(QWidget* pai, const QString& topico)
     b->setAccessibleName(QStringLiteral("Abrir Arquivo de Ajuda"));
     QObject::connect(b, &QToolButton::clicked, b, [topico] { AbreAjuda(topico); });
     return b;
+}
+
+QHBoxLayout* criaBarraBotoes(QWidget* pai, const QString& topicoAjuda, std::initializer_list<QPushButton*> botoes)
+{
+    auto* barra = new QHBoxLayout;
+    barra->setContentsMargins(8, 0, 8, 0);
+    if (!topicoAjuda.isEmpty())
+        barra->addWidget(criaBotaoAjuda(pai, topicoAjuda));
+    barra->addStretch();
+    for (QPushButton* b : botoes)
+        barra->addWidget(b);
+    return barra;
 }
 
 bool carregaGrade(Tdm& dm, ModeloTabela* modelo, const QString& sql, const std::vector<QVariant>& parametros)

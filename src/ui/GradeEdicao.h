@@ -47,6 +47,9 @@ QLabel* criaFaixaTitulo(QWidget* pai, const QString& texto);
 QPushButton* criaBotao(QWidget* pai, const QString& texto, const QString& nome);
 // The help button ("Abrir Arquivo de Ajuda") opening `topico`.
 QToolButton* criaBotaoAjuda(QWidget* pai, const QString& topico);
+// The bar at the foot of a window: the help button on the left when `topicoAjuda` is given,
+// `botoes` on the right.
+QHBoxLayout* criaBarraBotoes(QWidget* pai, const QString& topicoAjuda, std::initializer_list<QPushButton*> botoes);
 
 // Reads `sql` (with `parametros`) into `modelo` on the data module's connection. A database
 // error is shown in its own words and leaves the grid empty; returns false then.

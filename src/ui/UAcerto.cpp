@@ -30,7 +30,7 @@ using relacoes::GrupoAcerto;
 // ---- TfrmCosulta ------------------------------------------------------------------------------
 
 TfrmCosulta::TfrmCosulta(Tdm& dm, QString inicial, QString filtro, QString campo, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+    : JanelaModal(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
       dm_(dm), inicial_(std::move(inicial)), filtro_(std::move(filtro)), campo_(std::move(campo)),
       ED_(new QLineEdit(this)), grade_(new QTableView(this)), cds_(new QStandardItemModel(this))
 {
@@ -69,13 +69,9 @@ TfrmCosulta::TfrmCosulta(Tdm& dm, QString inicial, QString filtro, QString campo
     connect(grade_, &QTableView::doubleClicked, this, &QDialog::accept);
 }
 
-void TfrmCosulta::showEvent(QShowEvent* e)
+void TfrmCosulta::FormShow()
 {
-    QDialog::showEvent(e);
-    if (!mostrada_) {
-        mostrada_ = true;
-        lista(inicial_, {}, false);
-    }
+    lista(inicial_, {}, false);
 }
 
 void TfrmCosulta::btnPesquisarClick()
@@ -156,7 +152,7 @@ int indice(GrupoAcerto g)
 
 }  // namespace
 
-TfrmAcerto::TfrmAcerto(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
+TfrmAcerto::TfrmAcerto(Tdm& dm, QWidget* parent) : JanelaModal(parent), dm_(dm)
 {
     setObjectName(QStringLiteral("TfrmAcerto"));
     setWindowTitle(QStringLiteral("Acerta Informações Gerais para Importação"));
@@ -199,12 +195,7 @@ TfrmAcerto::TfrmAcerto(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm)
         connect(lupa, &QToolButton::clicked, this, [this, grupo] { consulta(grupo); });
     }
     auto* btncancelar = criaBotao(this, QStringLiteral("&Voltar"), QStringLiteral("btncancelar"));
-    auto* barra = new QHBoxLayout;
-    barra->setContentsMargins(8, 0, 8, 0);
-    barra->addWidget(criaBotaoAjuda(this, QStringLiteral("::/IDH_Topic1800.htm")));
-    barra->addStretch();
-    barra->addWidget(btncancelar);
-    coluna->addLayout(barra);
+    coluna->addLayout(criaBarraBotoes(this, QStringLiteral("::/IDH_Topic1800.htm"), {btncancelar}));
     connect(btncancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -216,15 +207,6 @@ QLineEdit* TfrmAcerto::codigo(GrupoAcerto grupo) const
 QComboBox* TfrmAcerto::referencia(GrupoAcerto grupo) const
 {
     return referencias_[indice(grupo)];
-}
-
-void TfrmAcerto::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!mostrada_) {
-        mostrada_ = true;
-        FormShow();
-    }
 }
 
 void TfrmAcerto::FormShow()

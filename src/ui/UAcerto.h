@@ -5,8 +5,7 @@
 
 #include "core/Tdm.h"
 #include "relations/Relacoes.h"
-
-#include <QDialog>
+#include "ui/JanelaModal.h"
 
 class QComboBox;
 class QLineEdit;
@@ -15,7 +14,7 @@ class QTableView;
 
 namespace virer::ui {
 
-class TfrmCosulta : public QDialog {
+class TfrmCosulta : public JanelaModal {
     Q_OBJECT
 public:
     // `inicial` is listed when shown; searches run `filtro` + `campo` + the typed text.
@@ -28,10 +27,8 @@ public:
     QString valorEscolhido(const QString& coluna) const;
     void btnPesquisarClick();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
+    void FormShow() override;
     void lista(const QString& sql, const QString& parametro, bool comParametro);
 
     Tdm& dm_;
@@ -41,10 +38,9 @@ private:
     QLineEdit* ED_;
     QTableView* grade_;
     QStandardItemModel* cds_;
-    bool mostrada_ = false;
 };
 
-class TfrmAcerto : public QDialog {
+class TfrmAcerto : public JanelaModal {
     Q_OBJECT
 public:
     explicit TfrmAcerto(Tdm& dm, QWidget* parent = nullptr);
@@ -57,16 +53,12 @@ public:
     void consulta(relacoes::GrupoAcerto grupo);
     std::function<int(QDialog*)> abre;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
 
     Tdm& dm_;
     QLineEdit* codigos_[3];
     QComboBox* referencias_[3];
-    bool mostrada_ = false;
 };
 
 }  // namespace virer::ui

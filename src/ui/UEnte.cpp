@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QTableView>
 #include <QToolButton>
@@ -19,7 +18,7 @@
 namespace virer::ui {
 
 TFrmEnte::TFrmEnte(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), edEnte_(new QLineEdit(this)),
+    : JanelaModal(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), edEnte_(new QLineEdit(this)),
       chLicita_(new QCheckBox(QStringLiteral("Usar Cadastro de Licitação do Módulo VIR-ER"), this)),
       edReceita_(new QLineEdit(this)), edDespesa_(new QLineEdit(this))
 {
@@ -76,23 +75,9 @@ TFrmEnte::TFrmEnte(QWidget* parent)
         g->setAccessibleName(g->title());
         coluna->addWidget(g);
     }
-    auto* barra = new QHBoxLayout;
-    barra->setContentsMargins(8, 0, 8, 0);
-    barra->addStretch();
-    barra->addWidget(btnOK);
-    barra->addWidget(btncancelar);
-    coluna->addLayout(barra);
+    coluna->addLayout(criaBarraBotoes(this, QString(), {btnOK, btncancelar}));
     connect(btnOK, &QPushButton::clicked, this, &TFrmEnte::btnOKClick);
     connect(btncancelar, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFrmEnte::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!mostrada_) {
-        mostrada_ = true;
-        FormShow();
-    }
 }
 
 void TFrmEnte::FormShow()

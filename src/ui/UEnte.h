@@ -2,14 +2,14 @@
 
 // The transfer parameters of the module ("TCEPBPARAM.INI", section PCEPB).
 
-#include <QDialog>
+#include "ui/JanelaModal.h"
 
 class QCheckBox;
 class QLineEdit;
 
 namespace virer::ui {
 
-class TFrmEnte : public QDialog {
+class TFrmEnte : public JanelaModal {
     Q_OBJECT
 public:
     explicit TFrmEnte(QWidget* parent = nullptr);
@@ -20,17 +20,13 @@ public:
     QCheckBox* chLicita() const { return chLicita_; }
     void btnOKClick();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
 
     QLineEdit* edEnte_;
     QCheckBox* chLicita_;
     QLineEdit* edReceita_;
     QLineEdit* edDespesa_;
-    bool mostrada_ = false;
 };
 
 }  // namespace virer::ui

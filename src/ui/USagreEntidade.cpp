@@ -3,7 +3,6 @@
 #include "relations/Relacoes.h"
 #include "ui/GradeEdicao.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QTableView>
 #include <QToolButton>
@@ -15,7 +14,7 @@
 namespace virer::ui {
 
 TFSagreEntidade::TFSagreEntidade(Tdm& dm, QWidget* parent)
-    : QDialog(parent), dm_(dm),
+    : JanelaModal(parent), dm_(dm),
       cdsEntidade_(new ModeloTabela(relacoes::tabelaEntidades(),
                                     {{QStringLiteral("EMPRESA"), QStringLiteral("Empresa")},
                                      {QStringLiteral("NOME"), QStringLiteral("Descrição da Unidade")},
@@ -41,24 +40,9 @@ TFSagreEntidade::TFSagreEntidade(Tdm& dm, QWidget* parent)
     coluna->setContentsMargins(0, 0, 0, 8);
     coluna->addWidget(criaFaixaTitulo(this, QStringLiteral("  Relacionamento do Códigos da Entidade com os Códigos SAGRES")));
     coluna->addWidget(DBGrid1_, 1);
-    auto* barra = new QHBoxLayout;
-    barra->setContentsMargins(8, 0, 8, 0);
-    barra->addWidget(criaBotaoAjuda(this, QStringLiteral("::/IDH_Topic200.htm")));
-    barra->addStretch();
-    barra->addWidget(btnOK);
-    barra->addWidget(btncancelar);
-    coluna->addLayout(barra);
+    coluna->addLayout(criaBarraBotoes(this, QStringLiteral("::/IDH_Topic200.htm"), {btnOK, btncancelar}));
     connect(btnOK, &QPushButton::clicked, this, &TFSagreEntidade::btnOKClick);
     connect(btncancelar, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFSagreEntidade::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!mostrada_) {
-        mostrada_ = true;
-        FormShow();
-    }
 }
 
 void TFSagreEntidade::FormShow()

@@ -3,15 +3,14 @@
 // The court codes of the accounting entities (TABEMPRESA.CODAUDESP).
 
 #include "core/ModeloTabela.h"
-
-#include <QDialog>
+#include "ui/JanelaModal.h"
 
 class QPushButton;
 class QTableView;
 
 namespace virer::ui {
 
-class TFSagreEntidade : public QDialog {
+class TFSagreEntidade : public JanelaModal {
     Q_OBJECT
 public:
     explicit TFSagreEntidade(Tdm& dm, QWidget* parent = nullptr);
@@ -20,16 +19,12 @@ public:
     QTableView* DBGrid1() const { return DBGrid1_; }
     void btnOKClick();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
 
     Tdm& dm_;
     ModeloTabela* cdsEntidade_;
     QTableView* DBGrid1_;
-    bool mostrada_ = false;
 };
 
 }  // namespace virer::ui

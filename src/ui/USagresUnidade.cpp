@@ -3,7 +3,6 @@
 #include "relations/Relacoes.h"
 #include "ui/GradeEdicao.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QSet>
 #include <QTableView>
@@ -27,7 +26,7 @@ CoresGrade coresUnidade()
 }  // namespace
 
 TFSagresUnidade::TFSagresUnidade(Tdm& dm, QWidget* parent)
-    : QDialog(parent), dm_(dm),
+    : JanelaModal(parent), dm_(dm),
       cdsUnidade_(new ModeloTabela(relacoes::tabelaUnidades(),
                                    {{QStringLiteral("CODLO"), QStringLiteral("Unidade")},
                                     {QStringLiteral("NOME"), QStringLiteral("Descrição da Unidade Orçamentária")},
@@ -46,23 +45,9 @@ TFSagresUnidade::TFSagresUnidade(Tdm& dm, QWidget* parent)
     coluna->setContentsMargins(0, 0, 0, 8);
     coluna->addWidget(criaFaixaTitulo(this, QStringLiteral("  Relacionamento das Unidades Orçamentárias [Númeração Livre]")));
     coluna->addWidget(DBGrid1_, 1);
-    auto* barra = new QHBoxLayout;
-    barra->setContentsMargins(8, 0, 8, 0);
-    barra->addStretch();
-    barra->addWidget(btnOK);
-    barra->addWidget(btncancelar);
-    coluna->addLayout(barra);
+    coluna->addLayout(criaBarraBotoes(this, QString(), {btnOK, btncancelar}));
     connect(btnOK, &QPushButton::clicked, this, &TFSagresUnidade::btnOKClick);
     connect(btncancelar, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFSagresUnidade::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!mostrada_) {
-        mostrada_ = true;
-        FormShow();
-    }
 }
 
 void TFSagresUnidade::FormShow()

@@ -3,14 +3,13 @@
 // The court numbers of the budget units in use in the exercise year (TABUNIDADE.CODAUDESP).
 
 #include "core/ModeloTabela.h"
-
-#include <QDialog>
+#include "ui/JanelaModal.h"
 
 class QTableView;
 
 namespace virer::ui {
 
-class TFSagresUnidade : public QDialog {
+class TFSagresUnidade : public JanelaModal {
     Q_OBJECT
 public:
     explicit TFSagresUnidade(Tdm& dm, QWidget* parent = nullptr);
@@ -19,16 +18,12 @@ public:
     QTableView* DBGrid1() const { return DBGrid1_; }
     void btnOKClick();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
 
     Tdm& dm_;
     ModeloTabela* cdsUnidade_;
     QTableView* DBGrid1_;
-    bool mostrada_ = false;
 };
 
 }  // namespace virer::ui

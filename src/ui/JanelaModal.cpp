@@ -1,0 +1,14 @@
+#include "ui/JanelaModal.h"
+
+namespace virer::ui {
+
+void JanelaModal::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!mostrada_) {
+        mostrada_ = true;
+        FormShow();
+    }
+}
+
+}  // namespace virer::ui
