@@ -55,13 +55,6 @@ WHERE
 AND (C.VADEM > 0)
 AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')))SQL";
 
-QString sqlUnidades()
-{
-    // The list stays in the database: no code read from it is ever spliced into a statement.
-    return QStringLiteral("SELECT * FROM TABUNIDADE WHERE TABUNIDADE.CODLO IN (SELECT L.CODLO FROM (")
-        + QString::fromUtf8(kSqlListaUnidades) + QStringLiteral(") L)");
-}
-
 QStringList unidadesEmUso(db::Sessao& sessao, int ano)
 {
     db::Consulta c = sessao.prepara(QString::fromUtf8(kSqlListaUnidades));

@@ -25,8 +25,6 @@ inline constexpr const char* kSqlEntidades = "select * from TABEMPRESA";
 TabelaEditavel tabelaUnidades();
 // The units the year's records use (one parameter: 1 January of the exercise year).
 extern const char* const kSqlListaUnidades;
-// Their rows of TABUNIDADE (the same parameter).
-QString sqlUnidades();
 // The codes of the units in use, in the order the database returns them.
 QStringList unidadesEmUso(db::Sessao& sessao, int ano);
 
