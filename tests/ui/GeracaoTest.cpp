@@ -567,7 +567,7 @@ TEST_F(JanelaGeracao, ErroOfereceAJanelaDaCorrecao)
 }
 
 // "Abrir Pasta" shows after a run and hands the run's output folder to the host's file
-// manager, even when the folder field was changed since.
+// manager, even when the folder field was changed since; a folder gone since is said.
 TEST_F(JanelaGeracao, AbrirPastaEntregaAPastaDaExecucao)
 {
     GerenciadorArquivos gerenciador;
@@ -584,6 +584,16 @@ TEST_F(JanelaGeracao, AbrirPastaEntregaAPastaDaExecucao)
     ASSERT_EQ(gerenciador.pedidos.size(), 1);
     EXPECT_EQ(gerenciador.pedidos[0], QUrl::fromLocalFile(saida.path()));
     EXPECT_TRUE(QFileInfo(gerenciador.pedidos[0].toLocalFile()).isDir());
+
+    // The folder removed since the run: the clerk is told, nothing is handed over.
+    gerenciador.pedidos.clear();
+    vistas.clear();
+    ASSERT_TRUE(QDir(saida.path()).removeRecursively());
+    QTest::mouseClick(pasta, Qt::LeftButton);
+    EXPECT_TRUE(gerenciador.pedidos.isEmpty());
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(vistas[0].texto,
+              QStringLiteral("A pasta \"%1\" não existe mais.").arg(QDir::toNativeSeparators(saida.path())));
 }
 
 // From the main window: "Gerar Arquivos" opens the window at full size; ending the program

@@ -463,10 +463,7 @@ void TfrmGeraArquivoTXT::montaJanela()
     connect(gradeErros_, &QTableView::doubleClicked, this, &TfrmGeraArquivoTXT::abreJanelaDoErro);
     connect(gradeErros_, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         const QModelIndex i = gradeErros_->indexAt(p);
-        if (!i.isValid())
-            return;
-        const QString classe = janelaDoErro(modeloErros_->registros().at(size_t(i.row())));
-        if (classe.isEmpty() || !janelaDisponivel_ || !janelaDisponivel_(classe))
+        if (janelaDeCorrecao(i).isEmpty())
             return;
         QMenu menu(this);
         menu.addAction(QStringLiteral("Abrir a janela de correção"), this, [this, i] { abreJanelaDoErro(i); });
@@ -887,16 +884,33 @@ void TfrmGeraArquivoTXT::lstStatusDblClick(QTreeWidgetItem* item)
 
 void TfrmGeraArquivoTXT::btnPastaClick()
 {
-    const QString pasta = pastaDaExecucao_.isEmpty() ? edCaminho_->text() : pastaDaExecucao_;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(pasta).absolutePath()));
+    // QDir, not QFileInfo: a folder typed without the final separator is the folder itself.
+    const QString pasta = QDir(pastaDaExecucao_.isEmpty() ? edCaminho_->text() : pastaDaExecucao_).absolutePath();
+    const QString nome = QDir::toNativeSeparators(pasta);
+    if (!QFileInfo(pasta).isDir()) {
+        mostraMensagem(QStringLiteral("A pasta \"%1\" não existe mais.").arg(nome), QStringLiteral("Atenção"),
+                       Icone::Aviso);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pasta)))
+        mostraMensagem(QStringLiteral("Não foi possível abrir a pasta \"%1\" no gerenciador de arquivos.").arg(nome),
+                       QStringLiteral("Atenção"), Icone::Aviso);
+}
+
+QString TfrmGeraArquivoTXT::janelaDeCorrecao(const QModelIndex& indice) const
+{
+    if (!indice.isValid() || !abreJanela_)
+        return {};
+    const QString classe = janelaDoErro(modeloErros_->registros().at(size_t(indice.row())));
+    if (classe.isEmpty() || (janelaDisponivel_ && !janelaDisponivel_(classe)))
+        return {};
+    return classe;
 }
 
 void TfrmGeraArquivoTXT::abreJanelaDoErro(const QModelIndex& indice)
 {
-    if (!indice.isValid() || !abreJanela_)
-        return;
-    const QString classe = janelaDoErro(modeloErros_->registros().at(size_t(indice.row())));
-    if (!classe.isEmpty() && (!janelaDisponivel_ || janelaDisponivel_(classe)))
+    const QString classe = janelaDeCorrecao(indice);
+    if (!classe.isEmpty())
         abreJanela_(classe);
 }
 

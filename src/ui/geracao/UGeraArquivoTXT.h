@@ -97,6 +97,9 @@ private:
     void terminou();
     void limpa();
     void mostraConferencia();
+    // The window of this program that corrects the error on `indice`'s row, when one is open
+    // to this window; empty otherwise. Double click and the context menu both go by it.
+    QString janelaDeCorrecao(const QModelIndex& indice) const;
     void abreJanelaDoErro(const QModelIndex& indice);
     QWidget* controleDoCampo(const QString& campo) const;
 
