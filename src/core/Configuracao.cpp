@@ -32,6 +32,18 @@ void definePastaInstalacao(const QString& pasta)
     pastaDefinida() = pasta.isEmpty() ? QString() : absoluta(pasta);
 }
 
+QStringList tiraOpcaoInstalacao(QStringList argumentos)
+{
+    for (int i = 1; i + 1 < argumentos.size(); ++i) {
+        if (argumentos[i] == QLatin1String("--instalacao")) {
+            definePastaInstalacao(argumentos[i + 1]);
+            argumentos.remove(i, 2);
+            break;
+        }
+    }
+    return argumentos;
+}
+
 QString pastaInstalacao(const QString& explicita)
 {
     if (!explicita.isEmpty())

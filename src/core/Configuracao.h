@@ -7,6 +7,7 @@
 #include "core/Erro.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -32,6 +33,10 @@ QString pastaInstalacao(const QString& explicita = {});
 
 // Sets (or, with an empty text, clears) the installation folder for the whole program.
 void definePastaInstalacao(const QString& pasta);
+
+// Takes "--instalacao DIR" out of a program's arguments, wherever it stands, and sets DIR as
+// the installation folder; the other arguments keep their order.
+QStringList tiraOpcaoInstalacao(QStringList argumentos);
 
 // Path of the installation file in pastaInstalacao(), its name matched without regard
 // to case (zorv.ini, ZORV.INI, Zorv.Ini...). When none exists, the folder + "zorv.ini".

@@ -74,8 +74,8 @@ void TFSagresUnidade::FormShow()
     QSet<QString> emUso;
     for (const QString& u : unidades)
         emUso.insert(u.trimmed());
-    cdsUnidade_->defineFiltro([emUso](const TabelaEditavel& t, const std::vector<QVariant>& linha) {
-        const int codlo = t.indiceCampo(QStringLiteral("CODLO"));
+    const int codlo = cdsUnidade_->tabela().indiceCampo(QStringLiteral("CODLO"));
+    cdsUnidade_->defineFiltro([emUso, codlo](const TabelaEditavel&, const std::vector<QVariant>& linha) {
         return codlo >= 0 && emUso.contains(linha[size_t(codlo)].toString().trimmed());
     });
     carregaGrade(dm_, cdsUnidade_, QStringLiteral("SELECT * FROM TABUNIDADE"));

@@ -563,7 +563,8 @@ AND (C.VADEM > 0)
 AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> ''))
 
 --@ USagresUnidade: units of the list
-SELECT * FROM TABUNIDADE WHERE TABUNIDADE.CODLO IN ('010100','020100')
+--! the window reads every unit and keeps those of the list above in memory
+SELECT * FROM TABUNIDADE
 
 --@ USagresUnidade: save a unit
 --! written here: the window writes the changed columns back by PODER, ORGAO and UNIDADE

@@ -149,6 +149,26 @@ public:  // the case tables reach into the fixture
     void escolheMes(int mes) { filho<QComboBox>("cboMesSAGRES")->setCurrentIndex(mes - 1); }
     void defineEntidade(const QString& empresa) { filho<QLineEdit>("edEmpresa")->setText(empresa); }
 
+    // The main window on the fixture's session, shown, with the generation window opened by its
+    // "Gerar Arquivos" in place of the fixture's own.
+    void abrePelaPrincipal(std::unique_ptr<TFrmPrincipalPB2011>& principal, const QString& pastaSocket)
+    {
+        delete janela.data();
+        ConfigLiberacao liberacao = ConfigLiberacao::le(inst->zorvIni());
+        liberacao.pastaSocket = pastaSocket;
+        principal = std::make_unique<TFrmPrincipalPB2011>(QStringList{"virer", "vitral"}, liberacao);
+        principal->defineDm(dm.get());
+        principal->resize(1280, 800);
+        principal->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(principal.get()));
+        auto* gerar = principal->findChild<QAbstractButton*>("btnGerar");
+        ASSERT_TRUE(gerar && gerar->isEnabled());
+        gerar->click();
+        janela = qobject_cast<TfrmGeraArquivoTXT*>(principal->janelaFilhaAtiva());
+        ASSERT_TRUE(janela);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return janela->isVisible(); }, 5000));
+    }
+
     // Presses "Gerar Arquivos" and waits for the end when a run started.
     void gera()
     {
@@ -600,21 +620,10 @@ TEST_F(JanelaGeracao, AbrirPastaEntregaAPastaDaExecucao)
 // during a run waits for the file being written, then the program ends.
 TEST_F(JanelaGeracao, PelaJanelaPrincipalEFimDoProgramaDuranteAExecucao)
 {
-    delete janela.data();
     QTemporaryDir pastaSocket;
-    ConfigLiberacao liberacao = ConfigLiberacao::le(inst->zorvIni());
-    liberacao.pastaSocket = pastaSocket.path();
-    TFrmPrincipalPB2011 principal({"virer", "vitral"}, liberacao);
-    principal.defineDm(dm.get());
-    principal.resize(1280, 800);
-    principal.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
-    auto* gerar = principal.findChild<QAbstractButton*>("btnGerar");
-    ASSERT_TRUE(gerar && gerar->isEnabled());
-    gerar->click();
-    janela = qobject_cast<TfrmGeraArquivoTXT*>(principal.janelaFilhaAtiva());
-    ASSERT_TRUE(janela);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return janela->isVisible(); }, 5000));
+    std::unique_ptr<TFrmPrincipalPB2011> principal;
+    ASSERT_NO_FATAL_FAILURE(abrePelaPrincipal(principal, pastaSocket.path()));
+    auto* gerar = principal->findChild<QAbstractButton*>("btnGerar");
     EXPECT_EQ(janela->mexer(), "2011");
 
     Porteira porteira;
@@ -626,11 +635,11 @@ TEST_F(JanelaGeracao, PelaJanelaPrincipalEFimDoProgramaDuranteAExecucao)
     ASSERT_TRUE(QTest::qWaitFor([&] { return porteira.dentro.load(); }, 30000));
     // A second "Gerar Arquivos" keeps the running window.
     gerar->click();
-    EXPECT_EQ(principal.janelaFilhaAtiva(), janela.data());
-    EXPECT_FALSE(principal.close());
-    EXPECT_TRUE(principal.isVisible());
+    EXPECT_EQ(principal->janelaFilhaAtiva(), janela.data());
+    EXPECT_FALSE(principal->close());
+    EXPECT_TRUE(principal->isVisible());
     porteira.solta = true;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !principal.isVisible(); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !principal->isVisible(); }, 30000));
     EXPECT_TRUE(janela.isNull());
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"201001032011Primeiro.txt"});
 }
@@ -639,19 +648,9 @@ TEST_F(JanelaGeracao, PelaJanelaPrincipalEFimDoProgramaDuranteAExecucao)
 // the session's database, modal over the generation window.
 TEST_F(JanelaGeracao, PelaJanelaPrincipalOErroAbreAJanelaDeCorrecao)
 {
-    delete janela.data();
     QTemporaryDir pastaSocket;
-    ConfigLiberacao liberacao = ConfigLiberacao::le(inst->zorvIni());
-    liberacao.pastaSocket = pastaSocket.path();
-    TFrmPrincipalPB2011 principal({"virer", "vitral"}, liberacao);
-    principal.defineDm(dm.get());
-    principal.resize(1280, 800);
-    principal.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
-    principal.findChild<QAbstractButton*>("btnGerar")->click();
-    janela = qobject_cast<TfrmGeraArquivoTXT*>(principal.janelaFilhaAtiva());
-    ASSERT_TRUE(janela);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return janela->isVisible(); }, 5000));
+    std::unique_ptr<TFrmPrincipalPB2011> principal;
+    ASSERT_NO_FATAL_FAILURE(abrePelaPrincipal(principal, pastaSocket.path()));
     auto tabela = tabelaTeste(nullptr, true);  // logs an error of the budget units
     janela->defineTabela(tabela);
     escolheMes(3);

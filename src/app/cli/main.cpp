@@ -43,15 +43,8 @@ const char* const kAjuda =
 int main(int argc, char* argv[])
 {
     const std::unique_ptr<QCoreApplication> app = virer::cli::criaAplicacao(argc, argv);
-    QStringList args = app->arguments();
     // --instalacao DIR may come anywhere; it applies to every command.
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--instalacao")) {
-            virer::definePastaInstalacao(args[i + 1]);
-            args.remove(i, 2);
-            break;
-        }
-    }
+    const QStringList args = virer::tiraOpcaoInstalacao(app->arguments());
     QTextStream out(stdout);
     if (args.size() < 2) {
         QTextStream(stderr) << QString::fromUtf8(kAjuda);

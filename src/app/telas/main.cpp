@@ -53,14 +53,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("VIR-ER"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--instalacao")) {
-            virer::definePastaInstalacao(args[i + 1]);
-            args.remove(i, 2);
-            break;
-        }
-    }
+    const QStringList args = virer::tiraOpcaoInstalacao(app.arguments());
     if (args.size() != 2) {
         QTextStream(stderr) << "Uso: virer-telas [--instalacao DIR] PASTA\n";
         return 2;

@@ -21,14 +21,7 @@ int main(int argc, char* argv[])
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     virer::ui::instalaCanalCaixas();
 
-    QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--instalacao")) {
-            virer::definePastaInstalacao(args[i + 1]);
-            args.remove(i, 2);
-            break;
-        }
-    }
+    const QStringList args = virer::tiraOpcaoInstalacao(app.arguments());
 
     virer::ui::TFrmPrincipalPB2011 principal(args, virer::ConfigLiberacao::le());
     if (!principal.liberado())
