@@ -1,5 +1,7 @@
 #include "core/db/Cliente.h"
 
+#include "core/db/PastaDeTravas.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,23 +18,24 @@ namespace virer::db::detail {
 
 namespace {
 
-// The embedded engine keeps its lock files in /tmp/firebird, a folder the Debian packages
-// give to the firebird group. Anyone else gets a private folder, or the first embedded
-// attach fails with "operating system directive access failed".
+// Set once, before the engine first reads its configuration: the lock folder the engine is given,
+// or why none is safe (then no embedded database is opened).
+QString& recusaDasTravas()
+{
+    static QString recusa;
+    return recusa;
+}
+
+// The Debian packages give /tmp/firebird to the firebird group, shared with a server on this
+// machine; anyone else gets a private folder.
 void preparaPastaDeTravas()
 {
-    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
-        return;
-    const char* padrao = "/tmp/firebird";
-    if (::access(padrao, W_OK | X_OK) == 0)
-        return;
-    struct stat info {};
-    if (::stat(padrao, &info) != 0 && errno == ENOENT && ::access("/tmp", W_OK | X_OK) == 0)
-        return;  // the engine creates it
-    const QString pasta = QDir::tempPath() + QStringLiteral("/virer-firebird-%1").arg(::getuid());
-    const QByteArray caminho = QFile::encodeName(pasta);
-    ::mkdir(caminho.constData(), 0700);
-    qputenv("FIREBIRD_LOCK", caminho);
+    const EscolhaDeTravas escolha = escolhePastaDeTravas(
+        qEnvironmentVariable("FIREBIRD_LOCK"), QStringLiteral("/tmp/firebird"),
+        QDir::tempPath() + QStringLiteral("/virer-firebird-%1").arg(::getuid()));
+    recusaDasTravas() = escolha.recusa;
+    if (!escolha.pasta.isEmpty())
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(escolha.pasta));
 }
 
 // The engine's root folder as the linked client library finds it when FIREBIRD is not set:
@@ -201,6 +204,11 @@ const Cliente& cliente(const QString& biblioteca)
     if (it == carregados.constEnd())
         it = carregados.insert(biblioteca, carrega(biblioteca));
     return it.value();
+}
+
+const QString& recusaDaPastaDeTravas()
+{
+    return recusaDasTravas();
 }
 
 }  // namespace virer::db::detail

@@ -22,6 +22,10 @@ struct Cliente {
 // An empty name is the linked libfbclient. Throws ErroBanco when it cannot be loaded.
 const Cliente& cliente(const QString& biblioteca);
 
+// Why the embedded engine may not open a database here (its lock folder is not safe), or empty.
+// Known once cliente() has been called.
+const QString& recusaDaPastaDeTravas();
+
 // Interfaces are reference counted; this drops our reference whatever happened.
 template <class T>
 struct Soltador {

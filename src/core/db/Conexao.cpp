@@ -55,6 +55,8 @@ Conexao::Conexao(const OpcoesConexao& opcoes, bool criaBase)
     : cliente_(detail::cliente(opcoes.bibliotecaCliente)), status_(cliente_), opcoes_(opcoes)
 {
     const bool embutido = opcoes.servidor.trimmed().isEmpty();
+    if (embutido && !recusaDaPastaDeTravas().isEmpty())
+        throw ErroBanco(recusaDaPastaDeTravas());
     Xpb dpb(cliente_, status_);
     dpb.texto(isc_dpb_user_name, opcoes.usuario.toUtf8());
     dpb.texto(isc_dpb_password, opcoes.senha.toUtf8());
