@@ -1,7 +1,9 @@
 // The stand-in main module as a program (virer-principal), answering the handshake of this
-// process; a stand-in run by another user is not taken for the main module.
+// process; a stand-in run by another user is not taken for the main module; the desktop program
+// it starts ends cleanly when the session or an administrator stops it.
 
 #include "core/ModuloLiberado.h"
+#include "support/BaseTeste.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -11,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QThread>
+
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,4 +106,83 @@ TEST(VirerPrincipal, OutroUsuarioNaoEhOPrincipal)
     ASSERT_TRUE(r.mensagem);
     EXPECT_EQ(r.mensagem->texto, mensagemSemPrincipal().texto);
     EXPECT_TRUE(r.usuario.nome.isEmpty());
+}
+
+namespace {
+
+// The process whose parent is `pai`, or 0.
+pid_t filhoDe(qint64 pai)
+{
+    for (const QString& nome : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool numero = false;
+        const qint64 pid = nome.toLongLong(&numero);
+        if (!numero)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // pid (comm) state ppid ...: the name may hold blanks, so from the last ')'.
+        const QByteArray linha = stat.readAll();
+        const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
+        if (campos.size() > 1 && campos.at(1).toLongLong() == pai)
+            return static_cast<pid_t>(pid);
+    }
+    return 0;
+}
+
+// Whether `pid` runs `programa` and has a handler of its own for `sinal` (before that, the
+// signal's default action would end it on the spot).
+bool escutaSinal(pid_t pid, const QString& programa, int sinal)
+{
+    if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() != QFileInfo(programa).canonicalFilePath())
+        return false;
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& linha : status.readAll().split('\n'))
+        if (linha.startsWith("SigCgt:"))
+            return (linha.mid(7).trimmed().toULongLong(nullptr, 16) >> (sinal - 1)) & 1;
+    return false;
+}
+
+}  // namespace
+
+// A logout (SIGTERM) or Ctrl-C in the terminal that started it (SIGINT) closes the program the
+// way the clerk would, exit code 0; the engine's client library traps both signals and the
+// program used to go on running. The signal is sent again until it is heard, as a session's
+// end would: one may come while the engine's library still holds the signal.
+TEST(VirerDesktop, TerminaLimpoComSigtermESigint)
+{
+    virer::teste::InstalacaoTeste inst(
+        2011, QStringLiteral("INSERT INTO CADCLI (MEXER, CGC) VALUES ('2011', '08.000.000/0001-00');\nCOMMIT;\n"));
+    for (int sinal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sinal);
+        QTemporaryDir pastaSocket;
+        QProcess principal;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VIRER_PASTA_PRINCIPAL", pastaSocket.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        principal.setProcessEnvironment(env);
+        principal.start(programaPrincipal(), {"--usuario", "MARIA", "--instalacao", inst.pasta()});
+        ASSERT_TRUE(principal.waitForStarted());
+        const QString programa = QFileInfo(programaPrincipal()).absolutePath() + QStringLiteral("/virer");
+        pid_t virer = 0;
+        for (int i = 0; i < 400 && !(virer && escutaSinal(virer, programa, sinal)); ++i) {
+            QThread::msleep(50);
+            virer = filhoDe(principal.processId());
+        }
+        ASSERT_TRUE(virer && escutaSinal(virer, programa, sinal)) << principal.readAllStandardError().toStdString();
+        bool terminou = false;
+        for (int i = 0; i < 60 && !terminou; ++i) {
+            ::kill(virer, sinal);
+            terminou = principal.waitForFinished(500);
+        }
+        if (!terminou) {
+            principal.kill();
+            principal.waitForFinished();
+        }
+        EXPECT_TRUE(terminou) << "virer still running after 30 s of signals";
+        EXPECT_EQ(principal.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(principal.exitCode(), 0) << principal.readAllStandardError().toStdString();
+    }
 }

@@ -15,6 +15,7 @@
 #include "ui/AbreModal.h"
 #include "ui/LocalizaEmpresa.h"
 #include "ui/PrincipalPB.h"
+#include "ui/SaidaPorSinal.h"
 #include "ui/geracao/UGeraArquivoTXT.h"
 #include "ui/reports/PreviaRelatorio.h"
 
@@ -46,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 
 using namespace virer;
 using namespace virer::ui;
@@ -249,6 +251,14 @@ TEST_F(JanelaGeracao, PreCondicoesComMensagemEFoco)
          "edCPF"},
         {"ato", [](JanelaGeracao& t) { t.filho<QComboBox>("cbAto")->setEditText(QString()); },
          "Tipo de Ato  Juridico que nomeia o Secretario,\rNão Pode Ficar Vázio!", "cbAto"},
+        {"nome com TAB", [](JanelaGeracao& t) { t.filho<QLineEdit>("edNome")->setText("JOSE\tDA SILVA"); },
+         "O Nome do Secretário Responsável contém um caractere de controle (TAB) na posição 5!\rApague-o e digite o "
+         "texto de novo.",
+         "edNome"},
+        {"ato com ESC", [](JanelaGeracao& t) { t.filho<QComboBox>("cbAto")->setEditText("2 - Decreto\x1b"); },
+         "O Tipo de Ato Jurídico que nomeia o Secretário contém um caractere de controle (ESC) na posição 12!\r"
+         "Apague-o e digite o texto de novo.",
+         "cbAto"},
         {"entidade", [](JanelaGeracao& t) { t.defineEntidade(QString()); },
          "Entidade Contábil,\rNão Pode Ficar Vázio!", "edEmpresa"},
         {"entidade nao numerica", [](JanelaGeracao& t) { t.defineEntidade("1 OR 1=1"); },
@@ -642,6 +652,39 @@ TEST_F(JanelaGeracao, PelaJanelaPrincipalEFimDoProgramaDuranteAExecucao)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !principal->isVisible(); }, 30000));
     EXPECT_TRUE(janela.isNull());
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"201001032011Primeiro.txt"});
+}
+
+// SIGTERM during a run, with a dialog open over the program: the dialog goes, the run stops at
+// the end of its file (that file whole, no other), and the program's window closes.
+TEST_F(JanelaGeracao, SigtermDuranteAExecucaoParaNoFimDoArquivo)
+{
+    QTemporaryDir pastaSocket;
+    std::unique_ptr<TFrmPrincipalPB2011> principal;
+    ASSERT_NO_FATAL_FAILURE(abrePelaPrincipal(principal, pastaSocket.path()));
+    instalaSaidaPorSinal(principal.get());
+
+    Porteira porteira;
+    janela->defineTabela(tabelaTeste(&porteira));
+    escolheMes(3);
+    defineEntidade("1");
+    vistas.clear();
+    QTest::mouseClick(filho<QPushButton>("btnGeraArq"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return porteira.dentro.load(); }, 30000));
+    QPointer<QDialog> dialogo = new QDialog(principal.get());
+    dialogo->setAttribute(Qt::WA_DeleteOnClose);
+    dialogo->setModal(true);
+    dialogo->show();
+    ASSERT_EQ(QApplication::activeModalWidget(), dialogo.data());
+
+    ::raise(SIGTERM);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogo.isNull(); }, 10000));
+    EXPECT_TRUE(principal->isVisible());  // the file being written comes first
+    porteira.solta = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !principal->isVisible(); }, 30000));
+    EXPECT_TRUE(janela.isNull());
+    EXPECT_TRUE(vistas.empty());
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"201001032011Primeiro.txt"});
+    EXPECT_EQ(conteudo(saida.path() + "/201001032011Primeiro.txt").size(), 3 * 12);
 }
 
 // From the main window, an error row of the budget units opens that relationship window on

@@ -8,12 +8,14 @@
 #include "ui/CanalCaixas.h"
 #include "ui/InfoPacotes.h"
 #include "ui/PrincipalPB.h"
+#include "ui/SaidaPorSinal.h"
 
 #include <QApplication>
 #include <QLocale>
 
 int main(int argc, char* argv[])
 {
+    virer::ui::preparaSaidaPorSinal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("virer"));
     QApplication::setApplicationDisplayName(QStringLiteral("VIR-ER"));
@@ -32,6 +34,7 @@ int main(int argc, char* argv[])
         virer::ui::TfrmInfoPacotes pacotes(QStringLiteral(VIRER_UNIDADES));
         pacotes.exec();
     }
+    virer::ui::instalaSaidaPorSinal(&principal);
     principal.showMaximized();
     const int codigo = app.exec();
     return principal.codigoSaida() != 0 ? principal.codigoSaida() : codigo;
