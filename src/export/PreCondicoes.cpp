@@ -88,6 +88,8 @@ std::optional<Mensagem> verificaPreCondicoes(db::Sessao& sessao, const QString& 
 
     if (f.edNome.isEmpty())
         return doCampo("edNome", recusa(QStringLiteral("O Nome do Secretário Responsável não Pode Ficar Vázio!")));
+    if (auto m = recusaCaractereDeControle(kCampoNome, f.edNome))
+        return doCampo("edNome", recusa(*m));
     if (f.edCPF.isEmpty())
         return doCampo("edCPF", recusa(QStringLiteral("O CPF do Secretário Responsável não Pode Ficar Vázio!")));
     if (confereCpf(f.edCPF).resultado == ConferenciaCpf::Resultado::Invalido)
@@ -95,6 +97,8 @@ std::optional<Mensagem> verificaPreCondicoes(db::Sessao& sessao, const QString& 
     if (f.cbAto.isEmpty())
         return doCampo("cbAto",
                        recusa(QStringLiteral("Tipo de Ato  Juridico que nomeia o Secretario,\rNão Pode Ficar Vázio!")));
+    if (auto m = recusaCaractereDeControle(kCampoAto, f.cbAto))
+        return doCampo("cbAto", recusa(*m));
     if (f.edEmpresa.isEmpty())
         return doCampo("edEmpresa", recusa(QStringLiteral("Entidade Contábil,\rNão Pode Ficar Vázio!")));
     // The entity code reaches the statements: only a whole number is accepted.

@@ -88,4 +88,32 @@ QString mensagemCpfDigitos(const QString& cpf)
         .arg(cpf);
 }
 
+namespace {
+
+QString nomeDoCaractere(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x09: return QStringLiteral("TAB");
+    case 0x0A:
+    case 0x0D: return QStringLiteral("quebra de linha");
+    case 0x1B: return QStringLiteral("ESC");
+    case 0x7F: return QStringLiteral("DEL");
+    default: return QStringLiteral("código %1").arg(c.unicode());
+    }
+}
+
+}  // namespace
+
+std::optional<QString> recusaCaractereDeControle(const QString& campo, const QString& texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (texto.at(i).category() == QChar::Other_Control)
+            return QStringLiteral("%1 contém um caractere de controle (%2) na posição %3!\r"
+                                  "Apague-o e digite o texto de novo.")
+                .arg(campo, nomeDoCaractere(texto.at(i)))
+                .arg(i + 1);
+    }
+    return std::nullopt;
+}
+
 }  // namespace virer::exporta

@@ -36,4 +36,11 @@ ConferenciaCpf confereCpf(const QString& cpf);
 QString mensagemCpfInvalido(const QString& cpf);
 QString mensagemCpfDigitos(const QString& cpf);
 
+// TAB, ESC, DEL and every other control character: a court file's fixed-width line cannot
+// hold them, nor the parameter file. The refusal naming the field (`campo`, as the message
+// starts: "O Nome do Secretário Responsável"), the character and its position, or nullopt.
+std::optional<QString> recusaCaractereDeControle(const QString& campo, const QString& texto);
+inline const QString kCampoNome = QStringLiteral("O Nome do Secretário Responsável");
+inline const QString kCampoAto = QStringLiteral("O Tipo de Ato Jurídico que nomeia o Secretário");
+
 }  // namespace virer::exporta

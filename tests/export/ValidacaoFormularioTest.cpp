@@ -1,4 +1,4 @@
-// The form's month, unit code and CPF as a clerk types them or a script passes them.
+// The form's month, unit code, CPF and texts as a clerk types them or a script passes them.
 
 #include "export/ValidacaoFormulario.h"
 
@@ -7,6 +7,8 @@
 namespace {
 
 using virer::exporta::ConferenciaCpf;
+using virer::exporta::kCampoAto;
+using virer::exporta::kCampoNome;
 
 TEST(ValidacaoFormulario, MesSoDeUmADozeComOuSemZero)
 {
@@ -49,6 +51,28 @@ TEST(ValidacaoFormulario, CpfOnzeDigitosSemAPontuacaoEVerificadores)
     for (const auto& [cpf, esperado] : casos)
         EXPECT_EQ(virer::exporta::confereCpf(QString::fromUtf8(cpf)).resultado, esperado) << cpf;
     EXPECT_EQ(virer::exporta::confereCpf(QStringLiteral("123.456.789-09")).digitos, QStringLiteral("12345678909"));
+}
+
+// Letters of any alphabet pass; every control character is named with its position.
+TEST(ValidacaoFormulario, CaracteresDeControleRecusados)
+{
+    for (const char* bom : {"JOSÉ DA SILVA", "2 - Decreto", "MARIA D'ÁVILA-SÃO JOÃO", ""})
+        EXPECT_FALSE(virer::exporta::recusaCaractereDeControle(kCampoNome, QString::fromUtf8(bom))) << bom;
+    const std::pair<QString, QString> ruins[] = {
+        {QStringLiteral("ANA\tMARIA"), QStringLiteral("(TAB) na posição 4!")},
+        {QStringLiteral("\x1b[2J"), QStringLiteral("(ESC) na posição 1!")},
+        {QStringLiteral("ANA\x7f"), QStringLiteral("(DEL) na posição 4!")},
+        {QString(QStringLiteral("AB")) + QChar(0x01), QStringLiteral("(código 1) na posição 3!")},
+        {QStringLiteral("AB\rCD"), QStringLiteral("(quebra de linha) na posição 3!")},
+        {QStringLiteral("AB") + QChar(0x85), QStringLiteral("(código 133) na posição 3!")},
+    };
+    for (const auto& [texto, trecho] : ruins) {
+        const auto m = virer::exporta::recusaCaractereDeControle(kCampoAto, texto);
+        ASSERT_TRUE(m) << texto.toStdString();
+        EXPECT_TRUE(m->startsWith(kCampoAto + QStringLiteral(" contém um caractere de controle ")))
+            << m->toStdString();
+        EXPECT_TRUE(m->contains(trecho)) << m->toStdString();
+    }
 }
 
 }  // namespace
