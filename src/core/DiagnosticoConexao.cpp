@@ -2,7 +2,9 @@
 
 #include "core/ErroSistema.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <firebird/Interface.h>
 
@@ -130,6 +132,9 @@ QString confereServidor(const QString& servidor, int segundos)
 QString causaDaFalha(const db::ErroBanco& erro, int segundos)
 {
     const QString t = erro.texto();
+    // Without an engine code the text is ours, already in the clerk's words.
+    if (erro.gdscode() == 0 && erro.sqlcode() == 0)
+        return t;
     auto contem = [&](const char* trecho) { return t.contains(QLatin1String(trecho), Qt::CaseInsensitive); };
     if (contem("already opened with engine instance") || contem("lock\" operation"))
         return QStringLiteral("a base está em uso por outro programa, que a abriu só para si");
@@ -161,6 +166,84 @@ QString causaDaFalha(const db::ErroBanco& erro, int segundos)
     // No words of ours: the engine's own text, without the line that names the database.
     const QString doMotor = t.startsWith(QStringLiteral("Não foi possível")) ? t.section(QLatin1Char('\n'), 1) : t;
     return QStringLiteral("erro do Firebird: ") + doMotor.simplified();
+}
+
+namespace {
+
+// The quoted file of an engine I/O error: ... operation for file "/x/ZORV2011.FDB".
+QString arquivoDoErro(const QString& texto, const QString& base)
+{
+    static const QLatin1String marca("for file \"");
+    const qsizetype i = texto.indexOf(marca);
+    if (i < 0)
+        return base;
+    const qsizetype inicio = i + marca.size();
+    const qsizetype fim = texto.indexOf(QLatin1Char('"'), inicio);
+    return fim < 0 ? base : texto.mid(inicio, fim - inicio);
+}
+
+// The system's reason among the engine's lines ("-Permission denied"), in Portuguese.
+QString motivoDoSistema(const QString& texto)
+{
+    const QStringList linhas = texto.split(QLatin1Char('\n'));
+    for (qsizetype i = linhas.size() - 1; i > 0; --i) {
+        QString l = linhas.at(i).trimmed();
+        if (l.startsWith(QLatin1Char('-')))
+            l.remove(0, 1);
+        const QString motivo = motivoErroSistema(l);
+        if (motivo != l)
+            return motivo;
+    }
+    return {};
+}
+
+}  // namespace
+
+QString explicaErroBanco(const db::ErroBanco& erro, const QString& base)
+{
+    const QString t = erro.texto();
+    const long gds = erro.gdscode();
+    auto contem = [&](const char* trecho) { return t.contains(QLatin1String(trecho), Qt::CaseInsensitive); };
+    if (gds == 0 && erro.sqlcode() == 0)
+        return t;
+    // " \"path\"" after the words that name it; nothing when the database is not known.
+    const QString nomeBase = base.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(QDir::toNativeSeparators(base));
+    if (contem("File size is less than expected"))
+        return QStringLiteral("A base de dados \"%1\" está incompleta: o arquivo é menor do que deveria (foi cortado "
+                              "numa cópia, ou o disco encheu enquanto era gravado).\rRestaure a cópia de segurança "
+                              "mais recente da base de dados e tente de novo.")
+            .arg(QDir::toNativeSeparators(arquivoDoErro(t, base)));
+    if (gds == isc_io_error || contem("I/O error during")) {
+        const QString motivo = motivoDoSistema(t);
+        const bool gravacao = contem("\"write\"");
+        return QStringLiteral("Erro de %1 no arquivo da base de dados \"%2\"%3.\rVerifique o disco e as permissões do "
+                              "arquivo e tente de novo.")
+            .arg(gravacao ? QStringLiteral("gravação") : QStringLiteral("leitura"),
+                 QDir::toNativeSeparators(arquivoDoErro(t, base)),
+                 motivo.isEmpty() ? QString() : QStringLiteral(": ") + motivo);
+    }
+    if (gds == isc_net_read_err || gds == isc_net_write_err || gds == isc_network_error
+        || gds == isc_lost_db_connection || contem("Error reading data from the connection")
+        || contem("Error writing data to the connection"))
+        return QStringLiteral("A conexão com o banco de dados%1 foi perdida no meio do trabalho: o servidor do "
+                              "Firebird parou ou a rede caiu.\rVerifique se o servidor está em execução e se a rede "
+                              "alcança-o, e tente de novo.")
+            .arg(nomeBase);
+    if (gds == isc_shutdown || gds == isc_att_shutdown)
+        return QStringLiteral("O banco de dados%1 foi desligado pelo administrador no meio do trabalho.\r"
+                              "Espere que ele seja religado e tente de novo.")
+            .arg(nomeBase);
+    if (gds == isc_bad_db_format || contem("is not a valid database"))
+        return QStringLiteral("O arquivo%1 não é uma base de dados Firebird, ou está danificado.\rRestaure a "
+                              "cópia de segurança mais recente da base de dados e tente de novo.")
+            .arg(nomeBase);
+    return t;
+}
+
+QString nomeDaBase(const db::OpcoesConexao& opcoes)
+{
+    return opcoes.servidor.trimmed().isEmpty() ? opcoes.caminho
+                                               : opcoes.servidor.trimmed() + QLatin1Char(':') + opcoes.caminho;
 }
 
 }  // namespace virer

@@ -31,4 +31,13 @@ QString confereServidor(const QString& servidor, int segundos);
 // The cause of a failed attach in Portuguese, from the engine's error.
 QString causaDaFalha(const db::ErroBanco& erro, int segundos);
 
+// A database error met while working (a run, a read of the installation record), as the clerk
+// reads it: what happened to which database and what to do. `base` names the database as the
+// program opens it ("server:path" or the file). The engine's own text when there are no words of
+// ours for it.
+QString explicaErroBanco(const db::ErroBanco& erro, const QString& base);
+
+// The database as the clerk reads its name: the file, or "server:path".
+QString nomeDaBase(const db::OpcoesConexao& opcoes);
+
 }  // namespace virer

@@ -1,6 +1,7 @@
 #include "export/Geracao.h"
 
 #include "core/Configuracao.h"
+#include "core/DiagnosticoConexao.h"
 #include "core/ErroSistema.h"
 #include "export/ExecucaoGeracao.h"
 #include "export/PreCondicoes.h"
@@ -196,7 +197,7 @@ ResultadoGeracao Geracao::executa(const FormularioGeracao& formulario)
             sessao_.rollback();
         } catch (const std::exception&) {
         }
-        falha(r, e.texto());
+        falha(r, explicaErroBanco(e, nomeDaBase(sessao_.opcoes())));
     } catch (const std::exception& e) {
         falha(r, textoDaFalha(e));
     }

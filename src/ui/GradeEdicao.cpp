@@ -1,5 +1,6 @@
 #include "ui/GradeEdicao.h"
 
+#include "core/DiagnosticoConexao.h"
 #include "core/Mensagens.h"
 #include "core/Tdm.h"
 #include "ui/Programas.h"
@@ -142,7 +143,7 @@ bool carregaGrade(Tdm& dm, ModeloTabela* modelo, const QString& sql, const std::
         return true;
     } catch (const db::ErroBanco& e) {
         modelo->limpa();
-        mostraMensagem(e.texto(), QStringLiteral("Erro"), Icone::Erro);
+        mostraMensagem(explicaErroBanco(e, {}), QStringLiteral("Erro"), Icone::Erro);
     } catch (const ErroBaseNaoEncontrada&) {
         modelo->limpa();  // the box was shown when the connection failed
     }

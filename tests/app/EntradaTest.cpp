@@ -126,6 +126,12 @@ TEST_F(EntradaRuim, CadaRecusaComSuaMensagemSemArquivoEmLugarNenhum)
          "O CPF do Secretário Responsável (\"123456789012345\") não é Válido!\nInforme os 11 dígitos do CPF"},
         {{mes, "3", "--cpf", "abcdefghijk"}, 2, "O CPF do Secretário Responsável (\"abcdefghijk\") não é Válido!"},
         {{mes, "3", "--cpf", "1234567890"}, 2, "O CPF do Secretário Responsável (\"1234567890\") não é Válido!"},
+        {{mes, "3", "--nome", "ANA\tMARIA"}, 2,
+         "O Nome do Secretário Responsável contém um caractere de controle (TAB) na posição 4!\nApague-o"},
+        {{mes, "3", "--nome", "ANA\x01"}, 2, "contém um caractere de controle (código 1) na posição 4!"},
+        {{mes, "3", "--ato", "2 - Decreto\x1b[31m"}, 2,
+         "O Tipo de Ato Jurídico que nomeia o Secretário contém um caractere de controle (ESC) na posição 12!"},
+        {{mes, "3", "--ato", "\x7f"}, 2, "contém um caractere de controle (DEL) na posição 1!"},
         {{mes, "3", "--empresa", "99"}, 2,
          "A Entidade Contábil 99 não está cadastrada!\nEntidades cadastradas: 1 - Prefeitura; 2 - Câmara"},
         {{mes, "3", "--saida", "um-arquivo"}, 2, "não é uma pasta: já existe um arquivo com esse nome."},
@@ -147,6 +153,49 @@ TEST_F(EntradaRuim, CadaRecusaComSuaMensagemSemArquivoEmLugarNenhum)
         EXPECT_EQ(arquivosSob(temp.path()), QSet<QString>{QStringLiteral("trabalho/um-arquivo")}) << nome;
         EXPECT_EQ(conteudo(parametros), parametrosAntes) << nome;
     }
+}
+
+// conferir says which value is missing or wrong, and where the year should have come from.
+TEST_F(EntradaRuim, ConferirDizOQueFaltaOuEstaErrado)
+{
+    QTemporaryDir semAno;
+    ASSERT_TRUE(semAno.isValid());
+    {
+        QFile z(semAno.filePath(QStringLiteral("zorv.ini")));
+        ASSERT_TRUE(z.open(QIODevice::WriteOnly));
+        z.write("[ZORV]\r\nCaminho_Base_Dados=/x\r\n");
+    }
+    struct Caso {
+        QString instalacao;
+        QStringList opcoes;  // after "conferir"
+        QString mensagem;
+    };
+    const QString saida = semAno.path();
+    const Caso casos[] = {
+        {inst->pasta(), {"--mes", "3"}, "Informe a pasta dos arquivos (--saida DIR)."},
+        {inst->pasta(), {"--saida", saida}, "Escolha o Mês de Referência ! (--mes MM)"},
+        {inst->pasta(), {"--saida", saida, "--mes", "13"}, "O Mês de Referência (\"13\") não é Válido!"},
+        {inst->pasta(), {"--saida", saida, "--mes", "3", "--ano", "dois mil"},
+         "O exercício (\"dois mil\") não é válido; informe quatro dígitos (--ano AAAA)."},
+        {semAno.path(), {"--saida", saida, "--mes", "3"},
+         QStringLiteral("O exercício não pôde ser lido de %1: o arquivo não informa o ano do exercício (chave Ano da "
+                        "seção ZORV).\nInforme-o com --ano AAAA.")
+             .arg(semAno.filePath(QStringLiteral("zorv.ini")))},
+    };
+    for (const Caso& c : casos) {
+        const SaidaCli s = executaCli(QStringList{QStringLiteral("--instalacao"), c.instalacao, QStringLiteral("conferir")}
+                                      + c.opcoes);
+        const std::string nome = c.opcoes.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(s.codigo, 2) << nome;
+        EXPECT_TRUE(s.erros.startsWith(QStringLiteral("Atenção: ") + c.mensagem)) << nome << "\n" << s.erros.toStdString();
+    }
+    // The year given on the command line is enough without one in the installation file.
+    const SaidaCli s = executaCli({QStringLiteral("--instalacao"), semAno.path(), QStringLiteral("conferir"),
+                                   QStringLiteral("--saida"), saida, QStringLiteral("--unidade"),
+                                   QStringLiteral("201001"), QStringLiteral("--mes"), QStringLiteral("3"),
+                                   QStringLiteral("--ano"), QStringLiteral("2011")});
+    EXPECT_NE(s.codigo, 2) << s.erros.toStdString();
+    EXPECT_TRUE(s.texto.contains(QStringLiteral("Conferência dos arquivos:"))) << s.texto.toStdString();
 }
 
 // The options apply to this run; the parameter file keeps its values unless --gravar. A
@@ -322,6 +371,29 @@ TEST(BaseInacessivel, CadaFalhaDizOCaminhoEACausa)
             << c.nome << "\n" << s.erros.toStdString();
         EXPECT_TRUE(s.texto.isEmpty()) << c.nome;
     }
+}
+
+// A database cut short after it was opened (a copy that stopped half-way): the run ends with
+// the file's name and what to do, in Portuguese, not with the engine's "I/O error".
+TEST(BaseInacessivel, BaseCortadaDizOArquivoEOQueFazer)
+{
+    if (alvoTeste().servidorReal())
+        GTEST_SKIP() << "the file is cut on this machine";
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString inst = pasta.filePath(QStringLiteral("demo"));
+    const SaidaCli demo = executaCli({QStringLiteral("demo"), inst});
+    ASSERT_EQ(demo.codigo, 0) << demo.erros.toStdString();
+    const QString base = inst + QStringLiteral("/ARQ2011/ZORV2011.FDB");
+    QFile f(base);
+    ASSERT_TRUE(f.resize(f.size() / 2));
+    const SaidaCli s = executaCli({QStringLiteral("--instalacao"), inst, QStringLiteral("gerar"),
+                                   QStringLiteral("--mes"), QStringLiteral("3")});
+    EXPECT_EQ(s.codigo, 3) << s.erros.toStdString();
+    EXPECT_TRUE(s.erros.contains(QStringLiteral("A base de dados \"%1\" está incompleta").arg(base)))
+        << s.erros.toStdString();
+    EXPECT_TRUE(s.erros.contains(QStringLiteral("Restaure a cópia de segurança mais recente"))) << s.erros.toStdString();
+    EXPECT_FALSE(s.erros.contains(QStringLiteral("I/O error"))) << s.erros.toStdString();
 }
 
 // A program that opens the database in the engine's default mode keeps it for itself: the

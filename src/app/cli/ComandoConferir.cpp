@@ -1,7 +1,11 @@
 #include "app/cli/Comandos.h"
 
 #include "core/Configuracao.h"
+#include "core/DiagnosticoConexao.h"
 #include "export/Conferencia.h"
+#include "export/ValidacaoFormulario.h"
+
+#include <QDir>
 
 #include <QTextStream>
 
@@ -70,16 +74,32 @@ int comandoConferir(const QStringList& args)
             return kRecusada;
         }
     }
-    if (ano.isEmpty())
-        ano = ConfigZorv::le().ano;  // the installation's exercise year
-    bool mesOk = false;
-    bool anoOk = false;
-    const int m = mes.toInt(&mesOk);
-    const int y = ano.toInt(&anoOk);
-    if (pasta.isEmpty() || !mesOk || m < 1 || m > 12 || !anoOk || y < 1) {
-        QTextStream(stderr) << "Uso: virer-cli conferir --saida DIR --unidade CODIGO --mes MM [--ano AAAA]\n";
+    // Each missing or wrong value said apart: a bare usage line does not tell which.
+    auto recusa = [](const QString& texto) {
+        QTextStream(stderr) << "Atenção: " << texto << '\n';
         return kRecusada;
+    };
+    if (pasta.isEmpty())
+        return recusa(QStringLiteral("Informe a pasta dos arquivos (--saida DIR)."));
+    if (mes.isEmpty())
+        return recusa(QStringLiteral("Escolha o Mês de Referência ! (--mes MM)"));
+    const std::optional<QString> mesValido = mesDeReferencia(mes);
+    if (!mesValido)
+        return recusa(QString(mensagemMesInvalido(mes)).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    if (ano.isEmpty()) {
+        // The installation's exercise year, unless the installation file cannot give it.
+        const ConfigZorv config = ConfigZorv::le();
+        const std::optional<FalhaConexao> f = confereInstalacao(config);
+        if (f && config.ano.trimmed().isEmpty())
+            return recusa(QStringLiteral("O exercício não pôde ser lido de %1: %2.\nInforme-o com --ano AAAA.")
+                              .arg(QDir::toNativeSeparators(f->caminho), f->causa));
+        ano = config.ano.trimmed();
     }
+    bool anoOk = false;
+    const int y = ano.toInt(&anoOk);
+    if (!anoOk || y < 1 || y > 9999)
+        return recusa(QStringLiteral("O exercício (\"%1\") não é válido; informe quatro dígitos (--ano AAAA).").arg(ano));
+    const int m = mesValido->toInt();
     if (!pasta.endsWith(QLatin1Char('/')))
         pasta += QLatin1Char('/');
     QTextStream out(stdout);

@@ -1,6 +1,7 @@
 #include "app/cli/Comandos.h"
 
 #include "core/Configuracao.h"
+#include "core/DiagnosticoConexao.h"
 #include "core/Mensagens.h"
 #include "core/Tdm.h"
 #include "core/db/Sessao.h"
@@ -190,11 +191,6 @@ QString pastaDeSaida(const QString& pedida, QString& erro)
     return pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/');
 }
 
-QString textoDaBase(const db::OpcoesConexao& o)
-{
-    return o.servidor.isEmpty() ? o.caminho : o.servidor + QLatin1Char(':') + o.caminho;
-}
-
 // Ctrl-C or SIGTERM asks the run to stop at the next file boundary, as the window's "Cancelar";
 // a second one ends the program at once.
 volatile std::sig_atomic_t pedidosDeParada = 0;
@@ -271,7 +267,7 @@ int comandoGerar(const QStringList& args)
     } catch (const ErroBaseNaoEncontrada&) {
         return kFalha;  // the box was shown by the data module
     } catch (const db::ErroBanco& e) {
-        mostraMensagem(e.texto(), QStringLiteral("Erro na Base de Dados"), Icone::Erro);
+        mostraMensagem(explicaErroBanco(e, {}), QStringLiteral("Erro na Base de Dados"), Icone::Erro);
         return kFalha;
     } catch (const ErroConfiguracao& e) {
         mostraMensagem(e.texto(), QStringLiteral("Erro"), Icone::Erro);
@@ -310,7 +306,7 @@ int comandoGerar(const QStringList& args)
     // What this run uses, so that a copied installation still pointing at the original's
     // database or folder shows it.
     QTextStream& out = saida();
-    out << "Base de dados: " << QDir::toNativeSeparators(textoDaBase(dm.Conexao().opcoes())) << '\n'
+    out << "Base de dados: " << QDir::toNativeSeparators(nomeDaBase(dm.Conexao().opcoes())) << '\n'
         << "Pasta de saída: " << QDir::toNativeSeparators(f.edCaminho) << "\n\n";
     out.flush();
 

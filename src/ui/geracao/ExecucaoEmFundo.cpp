@@ -1,6 +1,7 @@
 #include "ui/geracao/ExecucaoEmFundo.h"
 
 #include "core/Configuracao.h"
+#include "core/DiagnosticoConexao.h"
 #include "core/db/Sessao.h"
 
 #include <QThread>
@@ -113,7 +114,7 @@ void ExecucaoEmFundo::inicia(PedidoGeracao pedido)
             }
         } catch (const db::ErroBanco& e) {
             fim.resultado.fim = FimGeracao::Falha;
-            fim.resultado.mensagem = e.texto();
+            fim.resultado.mensagem = explicaErroBanco(e, nomeDaBase(pedido.opcoes));
             fim.resultado.titulo = QStringLiteral("Erro");
             fim.resultado.icone = Icone::Erro;
         } catch (const std::exception& e) {

@@ -1,10 +1,12 @@
 #include "ui/geracao/UGeraArquivoTXT.h"
 
 #include "core/Configuracao.h"
+#include "core/DiagnosticoConexao.h"
 #include "core/Mensagens.h"
 #include "core/Tdm.h"
 #include "export/PreCondicoes.h"
 #include "export/ValidacaoFormulario.h"
+#include "reports/RelatorioErros.h"
 #include "ui/AbreModal.h"
 #include "ui/CoresGrade.h"
 #include "ui/LocalizaEmpresa.h"
@@ -13,7 +15,6 @@
 #include "ui/geracao/ExecucaoEmFundo.h"
 #include "ui/geracao/ModeloErros.h"
 #include "ui/reports/PreviaRelatorio.h"
-#include "reports/RelatorioErros.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -116,9 +117,13 @@ QString janelaDoErro(const RegistroErro& r)
 // the focus goes to the field at once.
 std::optional<std::pair<Mensagem, QString>> recusaCampos(const FormularioGeracao& f)
 {
+    if (auto m = recusaCaractereDeControle(kCampoNome, f.edNome))
+        return std::pair{Mensagem{*m, kAtencao, Icone::Informacao, false}, QStringLiteral("edNome")};
     if (!f.edCPF.isEmpty() && confereCpf(f.edCPF).resultado == ConferenciaCpf::Resultado::Invalido)
         return std::pair{Mensagem{mensagemCpfInvalido(f.edCPF), kAtencao, Icone::Informacao, false},
                          QStringLiteral("edCPF")};
+    if (auto m = recusaCaractereDeControle(kCampoAto, f.cbAto))
+        return std::pair{Mensagem{*m, kAtencao, Icone::Informacao, false}, QStringLiteral("cbAto")};
     if (!unidadeValida(f.edUnidade))
         return std::pair{Mensagem{mensagemUnidadeInvalida(f.edUnidade), kAtencao, Icone::Informacao, false},
                          QStringLiteral("edUnidade")};
@@ -699,7 +704,7 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
     } catch (const ErroBaseNaoEncontrada&) {
         return;  // the data module showed its box
     } catch (const db::ErroBanco& e) {
-        mostraMensagem(e.texto(), QStringLiteral("Erro"), Icone::Erro);
+        mostraMensagem(explicaErroBanco(e, {}), QStringLiteral("Erro"), Icone::Erro);
         return;
     }
     pedido.mexer = mexer_;
