@@ -38,13 +38,17 @@ void escreve(const QString& caminho, const QByteArray& dados)
 
 const QString kParametros = QStringLiteral("TCEPBPARAM.INI");
 
+// The size limit of `gerar`: the database engine maps a lock table of about 1 MB and dies of
+// SIGBUS when it cannot make that file, so the limit leaves room for it.
+constexpr long kLimiteGerar = 2 * 1024 * 1024;
+
 // The parameter file as a clerk's installation holds it: the transfer codes, the last run's
 // form, and lines of other modules that make it larger than the size limit.
 QByteArray parametrosAntigos()
 {
     QByteArray p = "[PCEPB]\r\nCAM_REC_EXTRA=4121\r\nCAM_DEP_EXTRA=2121\r\nNOME=Maria Antiga\r\nCPF=12345678909\r\n"
                    "TIPO=2 - Decreto\r\nUNIDADE=201001\r\n\r\n[OUTRO_MODULO]\r\n";
-    for (int i = 0; p.size() < 8 * 1024; ++i)
+    for (int i = 0; p.size() < kLimiteGerar + 64 * 1024; ++i)
         p += "CHAVE" + QByteArray::number(i) + "=valor que outro módulo guarda aqui\r\n";
     return p;
 }
@@ -75,7 +79,7 @@ public:
 // with every parameter lost.
 TEST(GravacaoArquivos, GerarGravarSemEspacoMantemOsParametrosESaiComTres)
 {
-    for (const auto& recusa : DiscoRecusa::disponiveis(4 * 1024, 16 * 1024 * 1024)) {
+    for (const auto& recusa : DiscoRecusa::disponiveis(kLimiteGerar, 16 * 1024 * 1024)) {
         SCOPED_TRACE(recusa->nome());
         InstalacaoMinima m;
         QString pastaAno = m.inst.pastaAno();
@@ -153,7 +157,6 @@ TEST(GravacaoArquivos, ParametrosDeOutraContaDizemDeQuemSaoEOQueFazer)
     QTemporaryDir saida;
     for (const QString& raiz : {m.inst.pasta(), saida.path()}) {
         QStringList pendentes{raiz};
-        ::chmod(QFile::encodeName(QFileInfo(raiz).absolutePath()).constData(), 0755);
         while (!pendentes.isEmpty()) {
             const QString atual = pendentes.takeFirst();
             ASSERT_EQ(::chown(QFile::encodeName(atual).constData(), kNobody, kNobody), 0);
