@@ -1,5 +1,6 @@
 #include "core/Configuracao.h"
 
+#include "core/ErroSistema.h"
 #include "core/Ini.h"
 
 #include <QCoreApplication>
@@ -113,8 +114,14 @@ ConfigZorv ConfigZorv::le()
 
 ConfigZorv ConfigZorv::le(const QString& caminhoArquivo)
 {
-    const SecaoIni zorv = ArquivoIni(caminhoArquivo).leSecao(QStringLiteral("ZORV"));
     ConfigZorv c;
+    SecaoIni zorv;
+    try {
+        zorv = ArquivoIni(caminhoArquivo).leSecao(QStringLiteral("ZORV"));
+    } catch (const ErroLeituraIni& e) {
+        // Kept for whoever needs the file: the defaults alone would read as "no year".
+        c.erroLeitura = e.motivo();
+    }
     c.ano = zorv.valor(QStringLiteral("Ano"));
     c.servidor = zorv.valor(QStringLiteral("Servidor"));
     c.servidorTabdef = valorOu(zorv.valor(QStringLiteral("ServidorTABDEF")), c.servidor);
@@ -343,6 +350,8 @@ QString PegaDiretorio(const QString& codigo)
 
 QString PegaDiretorio(const QString& codigo, const ConfigZorv& config)
 {
+    if (!config.erroLeitura.isEmpty())
+        throw ErroConfiguracao(falhaDeArquivo(QStringLiteral("ler"), config.arquivo, config.erroLeitura));
     const QString cod = codigo.toUpper();
     return config.local() ? pegaLocal(codigo, cod, config) : pegaComServidor(codigo, cod, config);
 }
@@ -356,21 +365,35 @@ QString caminhoParametros()
 
 QString leParametro(const QString& chave, const QString& secao)
 {
-    return ArquivoIni(caminhoParametros()).le(secao, chave);
+    try {
+        return ArquivoIni(caminhoParametros()).le(secao, chave);
+    } catch (const ErroLeituraIni& e) {
+        throw ErroConfiguracao(e.texto());
+    }
 }
 
 void gravaParametro(const QString& chave, const QString& valor, const QString& secao)
 {
-    const QString caminho = caminhoParametros();
-    if (!ArquivoIni(caminho).grava(secao, chave, valor))
-        throw ErroConfiguracao(QStringLiteral("Não é possível gravar o arquivo: ") + caminho);
+    gravaParametros({{chave, valor}}, secao);
+}
+
+void gravaParametros(const SecaoIni::Pares& valores, const QString& secao)
+{
+    QString motivo;
+    if (!ArquivoIni(caminhoParametros()).grava(secao, valores, &motivo))
+        throw ErroConfiguracao(motivo);
 }
 
 int percentualPainelErro()
 {
     constexpr int padrao = 70;
     bool ok = false;
-    const int n = leParametro(QStringLiteral("PNLERRO"), QStringLiteral("VIRER")).toInt(&ok);
+    int n = 0;
+    try {
+        n = leParametro(QStringLiteral("PNLERRO"), QStringLiteral("VIRER")).toInt(&ok);
+    } catch (const ErroConfiguracao&) {
+        return padrao;  // a pane's size is no reason to stop a run; the run reports the file
+    }
     if (!ok || n == 99 || n < 1 || n > 100)
         return padrao;
     return n;

@@ -5,6 +5,7 @@
 // parameter file "TCEPBPARAM.INI" (read and written, never cached).
 
 #include "core/Erro.h"
+#include "core/Ini.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,7 +50,8 @@ inline constexpr const char* kSenhaPadrao = "qerv";
 inline constexpr const char* kPapelPadrao = "RoleName";
 
 // The keys of the installation file, read afresh by le() with the defaults applied.
-// A missing or unreadable file gives empty values (and the defaults).
+// A missing or unreadable file gives empty values (and the defaults); erroLeitura tells the two
+// apart.
 struct ConfigZorv {
     QString ano;                    // Ano
     QString servidor;               // Servidor; empty: local installation
@@ -65,6 +67,9 @@ struct ConfigZorv {
 
     QString arquivo;                // the file read; empty when the values came from elsewhere
     bool arquivoExiste = false;     // that file was there
+    // That file is there but could not be read: the cause in Portuguese with what to do
+    // (without the file's name); empty when it was read or is missing.
+    QString erroLeitura;
 
     // Database account: keys Usuario, Senha, Papel; empty → kUsuarioPadrao, kSenhaPadrao,
     // kPapelPadrao; the environment variables VIRER_USUARIO, VIRER_SENHA, VIRER_PAPEL
@@ -106,7 +111,7 @@ QString raizInstalacao(const QString& caminho);
 //
 // Folders marked "created when missing" are created (one level). Throws ErroConfiguracao:
 // "Não é possível criar o diretório: " + path when that fails; a non-numeric year or
-// year suffix also throws. An unknown code gives an empty text with a server and the
+// year suffix, or an installation file that could not be read, also throws. An unknown code gives an empty text with a server and the
 // tables folder in a local installation.
 QString PegaDiretorio(const QString& codigo);
 // The same lookup over an already-read configuration.
@@ -119,13 +124,17 @@ QString caminhoParametros();
 
 // Reads a key of the parameter file now (no cache); a missing file or key gives "".
 // Leading and trailing blanks of the value are dropped on reading, as Windows does.
+// Throws ErroConfiguracao when the file is there but cannot be read (the file and why).
 QString leParametro(const QString& chave, const QString& secao = QStringLiteral("PCEPB"));
 
 // Writes a key of the parameter file now, the value exactly as typed; creates the file
 // and the section on the first write; keeps every other line. Throws ErroConfiguracao
-// when the file cannot be written.
+// naming the file and the cause when it cannot be written; the file is then as it was.
 void gravaParametro(const QString& chave, const QString& valor,
                     const QString& secao = QStringLiteral("PCEPB"));
+// Several keys of one section in one replacement of the file: all of them or, on failure,
+// none.
+void gravaParametros(const SecaoIni::Pares& valores, const QString& secao = QStringLiteral("PCEPB"));
 
 // Share, in percent, of the upper pane of the generation window once errors are shown:
 // PNLERRO of section "VIRER"; empty, not a number, "99" or outside 1..100 → 70.

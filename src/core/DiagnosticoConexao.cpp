@@ -24,6 +24,8 @@ namespace virer {
 std::optional<FalhaConexao> confereInstalacao(const ConfigZorv& config)
 {
     const QString arquivo = config.arquivo.isEmpty() ? QStringLiteral("zorv.ini") : config.arquivo;
+    if (!config.erroLeitura.isEmpty())
+        return FalhaConexao{arquivo, config.erroLeitura};
     if (!config.arquivo.isEmpty() && !config.arquivoExiste)
         return FalhaConexao{arquivo, QStringLiteral("arquivo de instalação não encontrado")};
     const QString ano = config.ano.trimmed();

@@ -18,7 +18,7 @@ struct FalhaConexao {
     QString causa;    // e.g. "arquivo não encontrado", "o servidor não respondeu em 15 s (tempo esgotado)"
 };
 
-// What is wrong with the installation file itself (missing, no year, a year that is not four
+// What is wrong with the installation file itself (unreadable, missing, no year, a year that is not four
 // digits, no database folder), before any connection is tried; nullopt when it can be used.
 std::optional<FalhaConexao> confereInstalacao(const ConfigZorv& config);
 

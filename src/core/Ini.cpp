@@ -1,10 +1,16 @@
 #include "core/Ini.h"
 
+#include "core/ErroSistema.h"
+#include "core/GravacaoAtomica.h"
 #include "core/Texto.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace virer {
 
@@ -72,17 +78,64 @@ bool mesmoNome(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Contents of the file; false when it exists but cannot be read.
-bool leArquivo(const QString& caminho, QByteArray& dados)
+// The cause of a failed read and what to do about it.
+QString motivoDeLeitura(int numero)
 {
-    dados.clear();
-    QFile f(caminho);
-    if (!f.exists())
-        return true;
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    dados = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    switch (numero) {
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("esta conta não tem permissão para ler o arquivo; peça ao administrador "
+                              "que lhe dê essa permissão");
+    case EISDIR:
+        return QStringLiteral("há uma pasta com esse nome no lugar do arquivo; renomeie ou remova a pasta "
+                              "e coloque o arquivo no lugar dela");
+    default:
+        return motivoErroSistema(numero);
+    }
+}
+
+[[noreturn]] void falhaDeLeitura(const QString& caminho, int numero)
+{
+    const QString motivo = motivoDeLeitura(numero);
+    throw ErroLeituraIni(falhaDeArquivo(QStringLiteral("ler"), caminho, motivo), motivo);
+}
+
+// Contents of the file; empty when it does not exist. Throws ErroLeituraIni when it is there
+// but cannot be read.
+QByteArray leArquivo(const QString& caminho)
+{
+    const QByteArray nativo = QFile::encodeName(caminho);
+    const int fd = ::open(nativo.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int numero = errno;
+        if (numero == ENOENT || numero == ENOTDIR)
+            return {};
+        falhaDeLeitura(caminho, numero);
+    }
+    QByteArray dados;
+    int numero = 0;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        numero = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+        numero = EISDIR;
+    } else {
+        char bloco[16384];
+        while (true) {
+            const ssize_t n = ::read(fd, bloco, sizeof bloco);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                numero = errno;
+            if (n <= 0)
+                break;
+            dados.append(bloco, n);
+        }
+    }
+    ::close(fd);
+    if (numero != 0)
+        falhaDeLeitura(caminho, numero);
+    return dados;
 }
 
 // The keys of the first section named `secao`, first occurrence of each key.
@@ -155,19 +208,14 @@ bool ArquivoIni::contem(const QString& secao, const QString& chave) const
 SecaoIni ArquivoIni::leSecao(const QString& secao) const
 {
     SecaoIni s;
-    QByteArray dados;
-    if (leArquivo(caminho_, dados))
-        s.pares_ = lePares(dados, secao);
+    s.pares_ = lePares(leArquivo(caminho_), secao);
     return s;
 }
 
 QStringList ArquivoIni::secoes() const
 {
     QStringList nomes;
-    QByteArray dados;
-    if (!leArquivo(caminho_, dados))
-        return nomes;
-    for (const QByteArray& bruta : divideLinhas(dados)) {
+    for (const QByteArray& bruta : divideLinhas(leArquivo(caminho_))) {
         const Linha l = analisa(bruta);
         if (l.tipo != Tipo::Secao)
             continue;
@@ -177,13 +225,16 @@ QStringList ArquivoIni::secoes() const
     return nomes;
 }
 
-bool ArquivoIni::grava(const QString& secao, const QString& chave, const QString& valor) const
+bool ArquivoIni::grava(const QString& secao, const QString& chave, const QString& valor, QString* motivo) const
 {
-    QByteArray dados;
-    if (!leArquivo(caminho_, dados))
-        return false;  // never replace a file we could not read: its other keys would be lost
-    QList<QByteArray> linhas = divideLinhas(dados);
+    return grava(secao, SecaoIni::Pares{{chave, valor}}, motivo);
+}
 
+namespace {
+
+// `linhas` with `chave` set in the first section named `secao`, as Windows writes one key.
+void poeChave(QList<QByteArray>& linhas, const QString& secao, const QString& chave, const QString& valor)
+{
     const QByteArray novaLinha = semQuebras(chave) + '=' + semQuebras(valor);
 
     // Find the first section of that name, its first line of that key, and its last
@@ -220,21 +271,37 @@ bool ArquivoIni::grava(const QString& secao, const QString& chave, const QString
         linhas.append('[' + semQuebras(secao) + ']');
         linhas.append(novaLinha);
     }
+}
+
+}  // namespace
+
+bool ArquivoIni::grava(const QString& secao, const SecaoIni::Pares& valores, QString* motivo) const
+{
+    QList<QByteArray> linhas;
+    try {
+        // Never replace a file we could not read: its other keys would be lost.
+        linhas = divideLinhas(leArquivo(caminho_));
+    } catch (const ErroLeituraIni& e) {
+        if (motivo)
+            *motivo = e.texto();
+        return false;
+    }
+    for (const auto& [chave, valor] : valores)
+        poeChave(linhas, secao, chave, valor);
 
     QByteArray saida;
     for (const QByteArray& linha : linhas) {
         saida += linha;
         saida += "\r\n";
     }
-
-    QSaveFile f(caminho_);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(saida) != saida.size()) {
-        f.cancelWriting();
+    try {
+        gravaArquivoInteiro(caminho_, saida);
+    } catch (const ErroGravacao& e) {
+        if (motivo)
+            *motivo = e.texto();
         return false;
     }
-    return f.commit();
+    return true;
 }
 
 }  // namespace virer

@@ -12,9 +12,13 @@
 //    first write; every other line (comments, other keys and sections) is kept byte for
 //    byte; lines end in CR LF;
 //  - text is Windows-1252;
-//  - nothing is cached: every call opens the file, and a write replaces the file
-//    atomically (temporary file + rename), so a crash never leaves it cut short.
-// A missing or unreadable file reads as empty.
+//  - nothing is cached: every call opens the file, and a write replaces the whole file at
+//    once (core/GravacaoAtomica), so a crash or a full disk never leaves it cut short or
+//    half old, half new.
+// A missing file reads as empty; one that is there but cannot be read (no permission, a folder
+// in its place, a disk error) throws ErroLeituraIni, so that it is never taken for an empty one.
+
+#include "core/Erro.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,13 +44,25 @@ private:
     Pares pares_;
 };
 
+// "Não foi possível ler o arquivo <caminho>: <motivo>." with what to do.
+class ErroLeituraIni : public Erro {
+public:
+    ErroLeituraIni(const QString& texto, QString motivo) : Erro(texto), motivo_(std::move(motivo)) {}
+    // The cause alone, without the file's name.
+    const QString& motivo() const { return motivo_; }
+
+private:
+    QString motivo_;
+};
+
 class ArquivoIni {
 public:
     explicit ArquivoIni(QString caminho) : caminho_(std::move(caminho)) {}
 
     const QString& caminho() const { return caminho_; }
 
-    // Value of a key, or `padrao` when the file, the section or the key is missing.
+    // Value of a key, or `padrao` when the file, the section or the key is missing. The readers
+    // throw ErroLeituraIni when the file is there but cannot be read.
     QString le(const QString& secao, const QString& chave, const QString& padrao = {}) const;
     bool contem(const QString& secao, const QString& chave) const;
     // Every key of a section in one opening of the file.
@@ -55,8 +71,11 @@ public:
     QStringList secoes() const;
 
     // Writes a key; false when the file cannot be read back or written (the file is then
-    // left as it was).
-    bool grava(const QString& secao, const QString& chave, const QString& valor) const;
+    // left as it was and `motivo`, when given, says why in Portuguese, naming the file).
+    bool grava(const QString& secao, const QString& chave, const QString& valor, QString* motivo = nullptr) const;
+    // Writes several keys of one section in one replacement of the file: a reader sees all of
+    // them or none. Each key as grava() would write it, in the order given.
+    bool grava(const QString& secao, const SecaoIni::Pares& valores, QString* motivo = nullptr) const;
 
 private:
     QString caminho_;

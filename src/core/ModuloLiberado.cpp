@@ -146,7 +146,13 @@ ConfigLiberacao ConfigLiberacao::le()
 
 ConfigLiberacao ConfigLiberacao::le(const QString& zorvIni)
 {
-    const SecaoIni zorv = ArquivoIni(zorvIni).leSecao(QStringLiteral("ZORV"));
+    SecaoIni zorv;
+    try {
+        zorv = ArquivoIni(zorvIni).leSecao(QStringLiteral("ZORV"));
+    } catch (const ErroLeituraIni&) {
+        // The suite's defaults; the database's opening then tells the clerk what is wrong
+        // with the file.
+    }
     ConfigLiberacao c;
     c.chave = ambienteOu("VIRER_CHAVE_MODULO", zorv.valor(QStringLiteral("ChaveModulo"), QString::fromLatin1(kChavePadrao)));
     c.identificacao = ambienteOu("VIRER_IDENTIFICACAO_MODULO",

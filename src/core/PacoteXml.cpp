@@ -1,5 +1,6 @@
 #include "core/PacoteXml.h"
 
+#include "core/GravacaoAtomica.h"
 #include "core/Texto.h"
 
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -276,14 +276,11 @@ PacoteXml PacoteXml::deXml(const QByteArray& xml)
 
 void PacoteXml::salva(const QString& caminho) const
 {
-    const QByteArray xml = paraXml();
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        falha(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                  .arg(nativo(caminho), arquivo.errorString()));
-    if (arquivo.write(xml) != xml.size() || !arquivo.commit())
-        falha(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                  .arg(nativo(caminho), arquivo.errorString()));
+    try {
+        gravaArquivoInteiro(caminho, paraXml());
+    } catch (const ErroGravacao& e) {
+        falha(e.texto());
+    }
 }
 
 PacoteXml PacoteXml::carrega(const QString& caminho)

@@ -31,7 +31,8 @@ struct PacoteXml {
     // Throws ErroPacoteXml when the text is not a data packet.
     static PacoteXml deXml(const QByteArray& xml);
 
-    void salva(const QString& caminho) const;          // atomic write; throws on failure
+    // Replaces the file whole (core/GravacaoAtomica); ErroPacoteXml names the file and the cause.
+    void salva(const QString& caminho) const;
     static PacoteXml carrega(const QString& caminho);   // throws on a missing or corrupt file
 };
 

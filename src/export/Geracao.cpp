@@ -104,11 +104,13 @@ void escolheMes(FormularioGeracao& formulario, const QString& mes)
 
 void gravaFormulario(const FormularioGeracao& formulario)
 {
-    gravaParametro(QStringLiteral("NOME"), formulario.edNome);
-    gravaParametro(QStringLiteral("CPF"), formulario.edCPF);
-    gravaParametro(QStringLiteral("TIPO"), formulario.cbAto);
-    gravaParametro(QStringLiteral("CAMINHO"), formulario.edCaminho);
-    gravaParametro(QStringLiteral("UNIDADE"), formulario.edUnidade);
+    // One replacement of the file: a run stopped halfway never leaves one field new and the
+    // others old.
+    gravaParametros({{QStringLiteral("NOME"), formulario.edNome},
+                     {QStringLiteral("CPF"), formulario.edCPF},
+                     {QStringLiteral("TIPO"), formulario.cbAto},
+                     {QStringLiteral("CAMINHO"), formulario.edCaminho},
+                     {QStringLiteral("UNIDADE"), formulario.edUnidade}});
 }
 
 // ---- what the front end hears of each file ---------------------------------------------------

@@ -107,7 +107,8 @@ FormularioGeracao formularioAoMostrar(const QString& secn);
 // the run to refuse.
 void escolheMes(FormularioGeracao& formulario, const QString& mes);
 // The form's values kept in the parameter file for the next time (NOME, CPF, TIPO, CAMINHO,
-// UNIDADE), as "Gerar Arquivos" does once the run is accepted (ObservadorGeracao::execucaoAceita).
+// UNIDADE), as "Gerar Arquivos" does once the run is accepted (ObservadorGeracao::execucaoAceita):
+// one write of the file; ErroConfiguracao names the file and the cause when it fails.
 void gravaFormulario(const FormularioGeracao& formulario);
 
 // The run. One object per window (or command); the error log lives as long as it does.

@@ -1,13 +1,15 @@
 #include "reports/Pintor.h"
 
+#include "core/ErroSistema.h"
+#include "core/GravacaoAtomica.h"
 #include "reports/Composicao.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -51,15 +53,13 @@ void pintaPagina(QPainter& pintor, const ModeloPaginas& modelo, int indice)
 
 void salvaPdf(const ModeloPaginas& modelo, const QString& caminho, const std::function<void(int, int)>& progresso)
 {
-    auto falha = [&](const QString& motivo) {
-        return ErroRelatorio(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                                 .arg(QFileInfo(caminho).absoluteFilePath(), motivo));
-    };
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly))
-        throw falha(arquivo.errorString());
+    // Drawn in memory and written in one go: the PDF writer says nothing of a disk that refuses
+    // its bytes, the file writer does.
+    QByteArray bytes;
     {
-        QPdfWriter pdf(&arquivo);
+        QBuffer memoria(&bytes);
+        memoria.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&memoria);
         pdf.setResolution(static_cast<int>(kUnidadesPorPolegada));
         pdf.setTitle(modelo.titulo);
         pdf.setCreator(QStringLiteral("VIR-ER"));
@@ -67,10 +67,9 @@ void salvaPdf(const ModeloPaginas& modelo, const QString& caminho, const std::fu
                                       modelo.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         QPainter pintor;
-        if (!pintor.begin(&pdf)) {
-            arquivo.cancelWriting();
-            throw falha(QStringLiteral("o gerador de PDF não pôde começar"));
-        }
+        if (!pintor.begin(&pdf))
+            throw ErroRelatorio(falhaDeArquivo(QStringLiteral("gravar"), QFileInfo(caminho).absoluteFilePath(),
+                                               QStringLiteral("o gerador de PDF não pôde começar")));
         for (int p = 0; p < modelo.quantasPaginas(); ++p) {
             if (p > 0)
                 pdf.newPage();
@@ -80,13 +79,11 @@ void salvaPdf(const ModeloPaginas& modelo, const QString& caminho, const std::fu
         }
         pintor.end();
     }
-    if (arquivo.error() != QFileDevice::NoError) {
-        const QString motivo = arquivo.errorString();
-        arquivo.cancelWriting();
-        throw falha(motivo);
+    try {
+        gravaArquivoInteiro(QFileInfo(caminho).absoluteFilePath(), bytes);
+    } catch (const ErroGravacao& e) {
+        throw ErroRelatorio(e.texto());
     }
-    if (!arquivo.commit())
-        throw falha(arquivo.errorString());
 }
 
 }  // namespace virer::relatorios

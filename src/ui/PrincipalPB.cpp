@@ -440,7 +440,10 @@ void TFrmPrincipalPB2011::abreRelacionamento(ItemRelacionamento item)
         QString valor;
         try {
             valor = leParametro(chave).trimmed();
-        } catch (const ErroConfiguracao&) {
+        } catch (const ErroConfiguracao& e) {
+            // A file that cannot be read says why; asking to fill in the code would mislead.
+            mostraMensagem(e.texto(), QStringLiteral("Erro"), Icone::Erro);
+            return;
         }
         if (!valor.isEmpty())
             return;

@@ -95,10 +95,10 @@ void TFrmEnte::FormShow()
 void TFrmEnte::btnOKClick()
 {
     try {
-        gravaParametro(QStringLiteral("ENTE_TRANS"), edEnte_->text());
-        gravaParametro(QStringLiteral("CAM_REC_EXTRA"), edReceita_->text());
-        gravaParametro(QStringLiteral("CAM_DEP_EXTRA"), edDespesa_->text());
-        gravaParametro(QStringLiteral("LICITACAO"), chLicita_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        gravaParametros({{QStringLiteral("ENTE_TRANS"), edEnte_->text()},
+                         {QStringLiteral("CAM_REC_EXTRA"), edReceita_->text()},
+                         {QStringLiteral("CAM_DEP_EXTRA"), edDespesa_->text()},
+                         {QStringLiteral("LICITACAO"), chLicita_->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}});
     } catch (const ErroConfiguracao& e) {
         mostraMensagem(e.texto(), QStringLiteral("Erro"), Icone::Erro);
         return;

@@ -331,6 +331,14 @@ TEST(BaseInacessivel, CadaFalhaDizOCaminhoEACausa)
     const QString recusa = QStringLiteral("127.0.0.1/%1").arg(fechada.porta());
     const Caso casos[] = {
         {"sem zorv.ini", [&] { QFile::remove(zorv); }, zorv, "arquivo de instalação não encontrado"},
+        // Not "no year": the file is there and cannot be read.
+        {"pasta no lugar do zorv.ini",
+         [&] {
+             QFile::remove(zorv);
+             QDir().mkdir(zorv);
+         },
+         zorv,
+         "há uma pasta com esse nome no lugar do arquivo; renomeie ou remova a pasta e coloque o arquivo no lugar dela"},
         {"zorv.ini vazio", [&] { QFile(zorv).open(QIODevice::WriteOnly | QIODevice::Truncate); }, zorv,
          "o arquivo não informa o ano do exercício (chave Ano da seção ZORV)"},
         {"zorv.ini sem sentido",
@@ -361,6 +369,7 @@ TEST(BaseInacessivel, CadaFalhaDizOCaminhoEACausa)
          "o servidor não respondeu em 1 s (tempo esgotado)"},
     };
     for (const Caso& c : casos) {
+        QDir().rmdir(zorv);
         inst.escreveZorvIni();
         c.prepara();
         const SaidaCli s = executaCli({QStringLiteral("--instalacao"), inst.pasta(), QStringLiteral("gerar"),

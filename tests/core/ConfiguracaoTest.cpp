@@ -1,4 +1,5 @@
 #include "core/Configuracao.h"
+#include "core/DiagnosticoConexao.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -431,7 +435,86 @@ TEST_F(ConfiguracaoTest, ParametroQueNaoPodeSerGravado)
         gravaParametro("CAMINHO", "/saida/");
         ADD_FAILURE() << "writing into a missing folder did not fail";
     } catch (const ErroConfiguracao& e) {
-        EXPECT_TRUE(e.texto().endsWith(pasta("ZORV_8/X/ARQ2011/TCEPBPARAM.INI"))) << e.what();
+        EXPECT_EQ(e.texto(), QStringLiteral("Não foi possível gravar o arquivo %1: pasta inexistente.")
+                                 .arg(pasta("ZORV_8/X/ARQ2011/TCEPBPARAM.INI")));
+    }
+}
+
+// An installation file or a parameter file that is there but cannot be read used to pass for
+// one without a year, or without the transfer codes: the clerk went looking for the wrong fix.
+TEST_F(ConfiguracaoTest, ArquivoQueNaoSePodeLerNaoPassaPorVazio)
+{
+    const QString cb = pasta("X/");
+    criaPasta("X/ARQ2011");
+    const QString zorv = pasta("zorv.ini");
+    const QString parametros = cb + "ARQ2011/TCEPBPARAM.INI";
+    const QString pastaNoLugar = QStringLiteral("há uma pasta com esse nome no lugar do arquivo; renomeie ou remova a "
+                                                "pasta e coloque o arquivo no lugar dela");
+    const QString semPermissao =
+        QStringLiteral("esta conta não tem permissão para ler o arquivo; peça ao administrador que lhe dê essa permissão");
+    struct Caso {
+        const char* descricao;
+        std::function<void(const QString&)> torna;  // makes the file at that path unreadable
+        QString motivo;
+        bool soSemRoot;
+    };
+    const Caso casos[] = {
+        {"a folder in its place", [](const QString& c) { QDir().mkdir(c); }, pastaNoLugar, false},
+        {"no read permission",
+         [](const QString& c) {
+             QFile f(c);
+             f.open(QIODevice::WriteOnly);
+             f.write("[X]\r\n");
+             f.close();
+             QFile::setPermissions(c, QFileDevice::WriteOwner);
+         },
+         semPermissao, true},
+    };
+    auto desfaz = [](const QString& c) {
+        QFile::setPermissions(c, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::remove(c);
+        QDir().rmdir(c);
+    };
+    for (const Caso& c : casos) {
+        if (c.soSemRoot && geteuid() == 0)
+            continue;  // permissions do not stop root
+        SCOPED_TRACE(c.descricao);
+
+        // zorv.ini: the cause, not "no year"; and no folder is made up from an empty year.
+        c.torna(zorv);
+        const ConfigZorv config = ConfigZorv::le();
+        EXPECT_EQ(config.erroLeitura, c.motivo);
+        const std::optional<FalhaConexao> falha = confereInstalacao(config);
+        ASSERT_TRUE(falha.has_value());
+        EXPECT_EQ(falha->caminho, zorv);
+        EXPECT_EQ(falha->causa, c.motivo);
+        try {
+            PegaDiretorio("D");
+            ADD_FAILURE() << "a folder from an unreadable installation file";
+        } catch (const ErroConfiguracao& e) {
+            EXPECT_EQ(e.texto(), QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(zorv, c.motivo));
+        }
+        desfaz(zorv);
+
+        // TCEPBPARAM.INI: the cause, not the advice for a parameter never filled in.
+        zorvIni("Ano=2011\r\nCaminho_Base_Dados=" + cb.toUtf8() + "\r\n");
+        c.torna(parametros);
+        const QString texto = QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(parametros, c.motivo);
+        try {
+            leParametro("CAM_DEP_EXTRA");
+            ADD_FAILURE() << "an unreadable parameter file read as empty";
+        } catch (const ErroConfiguracao& e) {
+            EXPECT_EQ(e.texto(), texto);
+        }
+        try {
+            gravaParametros({{"NOME", "Maria"}, {"CPF", "12345678909"}});
+            ADD_FAILURE() << "an unreadable parameter file replaced";
+        } catch (const ErroConfiguracao& e) {
+            EXPECT_EQ(e.texto(), texto);
+        }
+        EXPECT_EQ(percentualPainelErro(), 70) << "a pane's size never stops anything";
+        desfaz(parametros);
+        QFile::remove(zorv);
     }
 }
 

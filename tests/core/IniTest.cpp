@@ -1,5 +1,8 @@
 #include "core/Ini.h"
 
+#include "support/ContaSubstituicoes.h"
+#include "support/DiscoRecusa.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <ostream>
 
 using virer::ArquivoIni;
@@ -97,20 +101,63 @@ TEST_F(IniTest, AusenteDaOPadraoEPresenteVazioNao)
     EXPECT_FALSE(ini.contem("S", "FALTA"));
 }
 
-TEST_F(IniTest, ArquivoAusenteOuIlegivelLeVazio)
+TEST_F(IniTest, ArquivoAusenteLeVazio)
 {
     const ArquivoIni ausente(caminho("nao_existe.ini"));
     EXPECT_EQ(ausente.le("S", "K"), "");
     EXPECT_EQ(ausente.le("S", "K", "p"), "p");
     EXPECT_TRUE(ausente.leSecao("S").pares().empty());
     EXPECT_TRUE(ausente.secoes().isEmpty());
+    EXPECT_FALSE(ausente.contem("S", "K"));
+}
 
-    // A folder where the file should be cannot be read as one.
-    ASSERT_TRUE(QDir(dir.path()).mkdir("pasta.ini"));
-    const ArquivoIni pasta(caminho("pasta.ini"));
-    EXPECT_EQ(pasta.le("S", "K"), "");
-    EXPECT_TRUE(pasta.secoes().isEmpty());
-    EXPECT_FALSE(pasta.grava("S", "K", "1"));
+// A file that is there but cannot be read is not an empty one: its keys are unknown, and the
+// clerk reads which file and why.
+TEST_F(IniTest, ArquivoQueNaoSePodeLerDizQualEPorque)
+{
+    struct Caso {
+        const char* descricao;
+        const char* nome;
+        std::function<void()> prepara;
+        QString motivo;
+        bool soSemRoot;
+    };
+    const Caso casos[] = {
+        {"a folder in its place", "pasta.ini", [&] { QDir(dir.path()).mkdir("pasta.ini"); },
+         QStringLiteral("há uma pasta com esse nome no lugar do arquivo; renomeie ou remova a pasta e coloque o "
+                        "arquivo no lugar dela"),
+         false},
+        {"no read permission", "fechado.ini",
+         [&] {
+             escreve("[S]\r\nK=1\r\n", "fechado.ini");
+             QFile::setPermissions(caminho("fechado.ini"), QFileDevice::WriteOwner);
+         },
+         QStringLiteral("esta conta não tem permissão para ler o arquivo; peça ao administrador que lhe dê essa "
+                        "permissão"),
+         true},
+    };
+    for (const Caso& c : casos) {
+        if (c.soSemRoot && geteuid() == 0)
+            continue;  // permissions do not stop root
+        c.prepara();
+        const ArquivoIni ini(caminho(c.nome));
+        const QString texto = QStringLiteral("Não foi possível ler o arquivo %1: %2.").arg(caminho(c.nome), c.motivo);
+        const std::function<void()> leituras[] = {
+            [&] { ini.le("S", "K"); }, [&] { ini.leSecao("S"); }, [&] { ini.secoes(); }, [&] { ini.contem("S", "K"); }};
+        for (const auto& leitura : leituras) {
+            try {
+                leitura();
+                ADD_FAILURE() << c.descricao << ": read as empty";
+            } catch (const virer::ErroLeituraIni& e) {
+                EXPECT_EQ(e.texto(), texto) << c.descricao;
+                EXPECT_EQ(e.motivo(), c.motivo) << c.descricao;
+            }
+        }
+        // Nor is it replaced: its other keys would be lost.
+        QString motivo;
+        EXPECT_FALSE(ini.grava("S", "K", "2", &motivo)) << c.descricao;
+        EXPECT_EQ(motivo, texto) << c.descricao;
+    }
 }
 
 TEST_F(IniTest, LeSecaoInteiraEListaSecoes)
@@ -224,8 +271,11 @@ TEST_F(IniTest, NadaEmCache)
 
 TEST_F(IniTest, FalhaDeGravacaoDeixaOArquivoComoEstava)
 {
-    EXPECT_FALSE(ArquivoIni(dir.filePath("falta/teste.ini")).grava("S", "K", "1"));
+    QString motivo;
+    EXPECT_FALSE(ArquivoIni(dir.filePath("falta/teste.ini")).grava("S", "K", "1", &motivo));
     EXPECT_FALSE(QFile::exists(dir.filePath("falta/teste.ini")));
+    EXPECT_EQ(motivo, QStringLiteral("Não foi possível gravar o arquivo %1: pasta inexistente.")
+                          .arg(dir.filePath("falta/teste.ini")));
 
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not stop root";
@@ -243,6 +293,54 @@ TEST_F(IniTest, FalhaDeGravacaoDeixaOArquivoComoEstava)
                                                        QFileDevice::ExeOwner));
     EXPECT_FALSE(gravou);
     EXPECT_EQ(conteudo(), original);
+}
+
+// A full disk used to leave the file at 0 bytes with every key lost, and the write reported as done.
+TEST_F(IniTest, DiscoQueRecusaOsBytesNaoApagaAsChaves)
+{
+    QByteArray original = "[PCEPB]\r\nNOME=Maria\r\nCAM_DEP_EXTRA=2121\r\n";
+    for (int i = 0; i < 40; ++i)
+        original += "; linha de comentário que faz o arquivo passar do limite\r\n";
+    for (const auto& recusa : virer::teste::DiscoRecusa::disponiveis()) {
+        SCOPED_TRACE(recusa->nome());
+        const QString arquivo = recusa->pasta() + QStringLiteral("/TCEPBPARAM.INI");
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(original), original.size());
+        f.close();
+        recusa->ativa();
+        QString motivo;
+        const bool gravou = ArquivoIni(arquivo).grava("PCEPB", "NOME", "Maria José", &motivo);
+        recusa->desativa();
+        EXPECT_FALSE(gravou);
+        EXPECT_TRUE(motivo.startsWith(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                          .arg(arquivo, recusa->motivo())))
+            << motivo.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), original);
+    }
+}
+
+// The keys of one form go in one replacement of the file, in the order given, each as a single
+// write would put it: a program stopped halfway never leaves some keys new and others old.
+TEST_F(IniTest, VariasChavesNumaSoSubstituicao)
+{
+    const QByteArray original = "[PCEPB]\r\nNOME=Antiga\r\nCAM_DEP_EXTRA=2121\r\n\r\n[VIRER]\r\nPNLERRO=35\r\n";
+    const virer::SecaoIni::Pares valores = {
+        {"NOME", "Maria"}, {"CPF", "12345678909"}, {"TIPO", "2 - Decreto"}, {"CAMINHO", "/saida/"}, {"UNIDADE", "201001"}};
+    escreve(original, "uma.ini");
+    escreve(original, "varias.ini");
+    for (const auto& [chave, valor] : valores)
+        ASSERT_TRUE(ArquivoIni(caminho("varias.ini")).grava("PCEPB", chave, valor));
+
+    const int vezes = virer::teste::contaSubstituicoes(dir.path(), "uma.ini", [&] {
+        ASSERT_TRUE(ArquivoIni(caminho("uma.ini")).grava("PCEPB", valores));
+    });
+    EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(conteudo("uma.ini"), conteudo("varias.ini"));
+    EXPECT_EQ(conteudo("uma.ini"),
+              QByteArray("[PCEPB]\r\nNOME=Maria\r\nCAM_DEP_EXTRA=2121\r\nCPF=12345678909\r\nTIPO=2 - Decreto\r\n"
+                         "CAMINHO=/saida/\r\nUNIDADE=201001\r\n\r\n[VIRER]\r\nPNLERRO=35\r\n"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/PacoteXml.h"
 
+#include "support/DiscoRecusa.h"
+
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
@@ -255,4 +257,35 @@ TEST_F(PacoteXmlArquivo, FalhasNomeiamOArquivo)
     }
 
     EXPECT_THROW(PacoteXml::carrega(dir.path()), ErroPacoteXml);   // a folder is not a packet
+}
+
+// The error log is a data packet: on a full disk it used to be cut at 4,096 bytes and the run went
+// on as if it had been saved.
+TEST(PacoteXmlDisco, DiscoQueRecusaOsBytesMantemOArquivoAnterior)
+{
+    PacoteXml grande = pacoteDeExemplo();
+    for (int i = 4; i < 400; ++i)
+        grande.linhas.push_back({QString::number(i), QStringLiteral("Fornecedor %1").arg(i), QStringLiteral("CPF inválido")});
+    for (const auto& recusa : virer::teste::DiscoRecusa::disponiveis()) {
+        SCOPED_TRACE(recusa->nome());
+        const QString log = recusa->pasta() + QStringLiteral("/LOG_ERROS.XML");
+        pacoteDeExemplo().salva(log);
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray antigo = f.readAll();
+        f.close();
+        recusa->ativa();
+        QString texto;
+        try {
+            grande.salva(log);
+        } catch (const ErroPacoteXml& e) {
+            texto = e.texto();
+        }
+        recusa->desativa();
+        EXPECT_EQ(texto, QStringLiteral("Não foi possível gravar o arquivo %1: %2; o arquivo anterior continua como estava.")
+                             .arg(log, recusa->motivo()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antigo);
+        EXPECT_EQ(PacoteXml::carrega(log).linhas, pacoteDeExemplo().linhas);
+    }
 }

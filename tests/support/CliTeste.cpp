@@ -40,6 +40,8 @@ SaidaCli executaCli(const QStringList& argumentos, const OpcoesCli& opcoes)
     p.setProcessEnvironment(ambiente);
     if (!opcoes.pasta.isEmpty())
         p.setWorkingDirectory(opcoes.pasta);
+    if (opcoes.noFilho)
+        p.setChildProcessModifier(opcoes.noFilho);
     p.start(programa, argumentos);
     if (!p.waitForFinished(300 * 1000)) {
         p.kill();

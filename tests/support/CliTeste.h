@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace virer::teste {
 
 struct SaidaCli {
@@ -18,6 +20,7 @@ struct OpcoesCli {
     QString lcAll{};                      // replaces LC_ALL and LANG when given
     QString pasta{};                      // working folder; empty: the test's own
     QProcessEnvironment ambiente{};       // empty: the test's environment
+    std::function<void()> noFilho{};      // run in the child before the program starts (limits, account)
 };
 
 // VIRER_CLI, or src/app/virer-cli of the build. A test failure when it cannot be run.

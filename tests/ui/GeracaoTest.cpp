@@ -10,6 +10,7 @@
 #include "core/Tdm.h"
 #include "export/Geracao.h"
 #include "support/BaseTeste.h"
+#include "support/DiscoRecusa.h"
 #include "support/ExecucaoTeste.h"
 #include "core/ModuloLiberado.h"
 #include "ui/AbreModal.h"
@@ -723,6 +724,49 @@ TEST_F(JanelaGeracao, PelaJanelaPrincipalOErroAbreAJanelaDeCorrecao)
     EXPECT_EQ(aberta, "TFSagresUnidade");
     EXPECT_GT(linhas, 0);
     EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 5000));
+}
+
+
+// "Gerar Arquivos" keeps the form in the parameter file; a disk that refuses the new file used to
+// leave it at 0 bytes without a word. The run stops there, the clerk reads which file and why,
+// and the old parameters stay.
+TEST_F(JanelaGeracao, ParametrosQueODiscoRecusaAvisamEMantemOArquivo)
+{
+    // Larger than the limit, which leaves room for the database engine's lock table.
+    constexpr long kLimite = 2 * 1024 * 1024;
+    const QString parametros = caminhoParametros();
+    {
+        QFile f(parametros);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        QByteArray outros = "[OUTRO_MODULO]\r\n";
+        for (int i = 0; outros.size() < kLimite + 64 * 1024; ++i)
+            outros += "CHAVE" + QByteArray::number(i) + "=valor de outro módulo\r\n";
+        ASSERT_EQ(f.write(outros), outros.size());
+    }
+    QFile f(parametros);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray antigos = f.readAll();
+    f.close();
+
+    escolheMes(3);
+    filho<QLineEdit>("edNome")->setText("Maria Nova");
+    defineEntidade("1");
+    vistas.clear();
+    auto recusas = teste::DiscoRecusa::disponiveis(kLimite);
+    teste::DiscoRecusa& limite = *recusas.front();
+    ASSERT_EQ(limite.tipo(), teste::DiscoRecusa::Tipo::LimiteDeTamanho);
+    limite.ativa();
+    gera();
+    limite.desativa();
+
+    ASSERT_EQ(vistas.size(), 1u);
+    EXPECT_EQ(vistas[0].texto, QStringLiteral("Não foi possível gravar o arquivo %1: arquivo grande demais para o disco; "
+                                              "o arquivo anterior continua como estava.")
+                                   .arg(parametros));
+    EXPECT_EQ(vistas[0].icone, Icone::Erro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antigos);
+    EXPECT_EQ(lista()->topLevelItemCount(), 0) << "no court file after a refused start";
 }
 
 #include "GeracaoTest.moc"

@@ -274,7 +274,14 @@ int comandoGerar(const QStringList& args)
         return kFalha;
     }
 
-    FormularioGeracao f = formularioAoMostrar(secn);
+    FormularioGeracao f;
+    try {
+        f = formularioAoMostrar(secn);
+    } catch (const ErroConfiguracao& e) {
+        // A parameter file that is there but cannot be read: its values are unknown, not empty.
+        mostraMensagem(e.texto(), QStringLiteral("Erro"), Icone::Erro);
+        return kFalha;
+    }
     escolheMes(f, o.mes);
     if (!o.saida.isEmpty()) {
         f.edCaminho = pastaDeSaida(o.saida, erro);

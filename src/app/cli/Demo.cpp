@@ -76,10 +76,12 @@ private:
     bool concluido_ = false;
 };
 
-void grava(const ArquivoIni& ini, const QString& secao, const QString& chave, const QString& valor)
+// The whole section in one write: a file of the installation is either there whole or not.
+void grava(const ArquivoIni& ini, const QString& secao, const SecaoIni::Pares& valores)
 {
-    if (!ini.grava(secao, chave, valor))
-        throw std::runtime_error(("Não foi possível gravar " + ini.caminho()).toStdString());
+    QString motivo;
+    if (!ini.grava(secao, valores, &motivo))
+        throw ErroConfiguracao(motivo);
 }
 
 // The court's code lists in the tables folder: the defaults of sources, extra revenue and
@@ -166,23 +168,24 @@ void criaInstalacaoDemo(const OpcoesDemo& opcoes, QTextStream& saida)
 
     const ArquivoIni parametros(pastaAno + QStringLiteral("/TCEPBPARAM.INI"));
     const QString secao = QStringLiteral("PCEPB");
-    grava(parametros, secao, QStringLiteral("ENTE_TRANS"), QStringLiteral("201001"));
-    grava(parametros, secao, QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("3236"));
-    grava(parametros, secao, QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("3236"));
-    grava(parametros, secao, QStringLiteral("LICITACAO"), QStringLiteral("1"));
-    grava(parametros, secao, QStringLiteral("NOME"), QStringLiteral("Maria José da Conceição"));
-    grava(parametros, secao, QStringLiteral("CPF"), QStringLiteral("12345678909"));
-    grava(parametros, secao, QStringLiteral("TIPO"), QStringLiteral("2 - Decreto"));
-    grava(parametros, secao, QStringLiteral("CAMINHO"), sagres + QLatin1Char('/'));
-    grava(parametros, secao, QStringLiteral("UNIDADE"), QStringLiteral("201001"));
+    grava(parametros, secao,
+          {{QStringLiteral("ENTE_TRANS"), QStringLiteral("201001")},
+           {QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("3236")},
+           {QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("3236")},
+           {QStringLiteral("LICITACAO"), QStringLiteral("1")},
+           {QStringLiteral("NOME"), QStringLiteral("Maria José da Conceição")},
+           {QStringLiteral("CPF"), QStringLiteral("12345678909")},
+           {QStringLiteral("TIPO"), QStringLiteral("2 - Decreto")},
+           {QStringLiteral("CAMINHO"), sagres + QLatin1Char('/')},
+           {QStringLiteral("UNIDADE"), QStringLiteral("201001")}});
 
     // Written last: an installation exists only once everything else is in place.
     const ArquivoIni zorv(pasta + QStringLiteral("/zorv.ini"));
-    const QString z = QStringLiteral("ZORV");
-    grava(zorv, z, QStringLiteral("Ano"), ano);
-    grava(zorv, z, QStringLiteral("Servidor"), QString());
-    grava(zorv, z, QStringLiteral("Caminho_Base_Dados"), pasta + QLatin1Char('/'));
-    grava(zorv, z, QStringLiteral("Diretorio_Servidor"), pasta + QLatin1Char('/'));
+    grava(zorv, QStringLiteral("ZORV"),
+          {{QStringLiteral("Ano"), ano},
+           {QStringLiteral("Servidor"), QString()},
+           {QStringLiteral("Caminho_Base_Dados"), pasta + QLatin1Char('/')},
+           {QStringLiteral("Diretorio_Servidor"), pasta + QLatin1Char('/')}});
     pastas.concluido();
     saida << QStringLiteral("Tempo total: %1 s\n").arg(double(relogio.elapsed()) / 1000.0, 0, 'f', 1);
 }

@@ -1,5 +1,6 @@
 #include "core/db/Cliente.h"
 
+#include "core/GravacaoAtomica.h"
 #include "core/db/PastaDeTravas.h"
 
 #include <QDir>
@@ -149,19 +150,11 @@ void preparaModoClassico()
     QFile instalado(dirOrigem.filePath(QStringLiteral("firebird.conf")));
     if (instalado.open(QIODevice::ReadOnly))
         conf += instalado.readAll();
-    // Written aside and renamed, so a program starting at the same moment reads a whole file.
-    const QString temporario = raiz + QStringLiteral("/firebird.conf.%1").arg(::getpid());
-    QFile novo(temporario);
-    if (!novo.open(QIODevice::WriteOnly | QIODevice::Truncate) || novo.write(conf) != conf.size() || !novo.flush()) {
-        novo.remove();
-        return;
-    }
-    novo.close();
-    if (std::rename(QFile::encodeName(temporario).constData(),
-                    QFile::encodeName(raiz + QStringLiteral("/firebird.conf")).constData())
-        != 0) {
-        QFile::remove(temporario);
-        return;
+    // Replaced whole, so a program starting at the same moment reads a whole file.
+    try {
+        gravaArquivoInteiro(raiz + QStringLiteral("/firebird.conf"), conf);
+    } catch (const ErroGravacao&) {
+        return;  // the engine keeps its default mode
     }
     qputenv("FIREBIRD", QFile::encodeName(raiz));
 }

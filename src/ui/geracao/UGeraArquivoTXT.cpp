@@ -881,7 +881,13 @@ void TfrmGeraArquivoTXT::lstStatusDblClick(QTreeWidgetItem* item)
     const QString arquivo = item->text(4).trimmed();
     if (arquivo.isEmpty() || !QFileInfo::exists(arquivo))
         return;
-    const QString programa = leParametro(QStringLiteral("BLOCO_NOTAS")).trimmed();
+    QString programa;
+    try {
+        programa = leParametro(QStringLiteral("BLOCO_NOTAS")).trimmed();
+    } catch (const ErroConfiguracao& e) {
+        mostraMensagem(e.texto(), QStringLiteral("Erro"), Icone::Erro);
+        return;
+    }
     if (programa.isEmpty() || !QFileInfo::exists(programa))
         return;
     ExecutaPrograma(programa, {arquivo});

@@ -2,6 +2,7 @@
 
 #include "app/bench/Gravacao.h"
 #include "core/Configuracao.h"
+#include "core/GravacaoAtomica.h"
 #include "core/Mensagens.h"
 #include "core/ModeloTabela.h"
 #include "core/Tdm.h"
@@ -254,8 +255,11 @@ void copiaInstalacao(const QString& origem, const QString& destino)
     ini.close();
     texto.replace(de.toLocal8Bit(), para.toLocal8Bit());
     texto.replace(de.chopped(1).toLocal8Bit(), para.chopped(1).toLocal8Bit());
-    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate) || ini.write(texto) != texto.size())
-        throw falha(QStringLiteral("cannot write ") + ini.fileName());
+    try {
+        gravaArquivoInteiro(ini.fileName(), texto);
+    } catch (const ErroGravacao& e) {
+        throw falha(e.texto());
+    }
 }
 
 // ---- the generation window ----
