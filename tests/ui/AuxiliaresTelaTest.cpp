@@ -2,10 +2,10 @@
 // starting programs without a shell, help and the duplicate-supplier tool.
 
 #include "core/Mensagens.h"
-#include "ui/AbreModal.h"
-#include "ui/Aguarde.h"
-#include "ui/CanalCaixas.h"
-#include "ui/Programas.h"
+#include "ui/principal/AbreModal.h"
+#include "ui/principal/Aguarde.h"
+#include "ui/principal/CanalCaixas.h"
+#include "ui/principal/Programas.h"
 
 #include <QAbstractButton>
 #include <QApplication>

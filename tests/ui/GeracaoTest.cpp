@@ -7,17 +7,17 @@
 
 #include "core/Configuracao.h"
 #include "core/Mensagens.h"
+#include "core/ModuloLiberado.h"
 #include "core/Tdm.h"
 #include "export/Geracao.h"
 #include "support/BaseTeste.h"
 #include "support/DiscoRecusa.h"
 #include "support/ExecucaoTeste.h"
-#include "core/ModuloLiberado.h"
-#include "ui/AbreModal.h"
-#include "ui/LocalizaEmpresa.h"
-#include "ui/PrincipalPB.h"
-#include "ui/SaidaPorSinal.h"
 #include "ui/geracao/UGeraArquivoTXT.h"
+#include "ui/principal/AbreModal.h"
+#include "ui/principal/PrincipalPB.h"
+#include "ui/principal/SaidaPorSinal.h"
+#include "ui/relations/LocalizaEmpresa.h"
 #include "ui/reports/PreviaRelatorio.h"
 
 #include <QAbstractButton>

@@ -2,14 +2,14 @@
 // does when shown, the child windows and "Sair", and the text-editor path window.
 
 #include "core/Configuracao.h"
+#include "core/SubstitutoPrincipal.h"
 #include "core/Tdm.h"
 #include "core/Utilidades.h"
-#include "core/SubstitutoPrincipal.h"
 #include "support/BaseTeste.h"
-#include "ui/AbreModal.h"
-#include "ui/CaminhoNotas.h"
-#include "ui/PrincipalPB.h"
-#include "ui/Programas.h"
+#include "ui/principal/AbreModal.h"
+#include "ui/principal/CaminhoNotas.h"
+#include "ui/principal/PrincipalPB.h"
+#include "ui/principal/Programas.h"
 
 #include <QAccessible>
 #include <QAbstractButton>
@@ -19,12 +19,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace virer;
 using namespace virer::ui;
@@ -103,7 +104,7 @@ TEST(TFrmPrincipalPB2011, MenuESeusTextos)
     EXPECT_EQ(w.lblResolucao()->text(), QString::fromUtf8("Resolução nº 1.605/2007"));
 
     // Registering a window enables its items.
-    w.registraJanela(janelas::TFM9, [](QWidget*) { return new QDialog; });
+    w.registraRelacionamento([](QWidget*, relacoes::ModoRelacionamento) { return new QDialog; });
     EXPECT_TRUE(w.acao("mnu09")->isEnabled());
     EXPECT_TRUE(w.acao("mnu10")->isEnabled());
     EXPECT_FALSE(w.acao("mnu01")->isEnabled());
@@ -267,40 +268,24 @@ TEST(TFrmPrincipalPB2011, TituloComQuarx)
 }
 
 // A stand-in of the relationship window TFM9 as later windows name their parts.
+// Stands for TFM9: it ends at once and tells the mode it was built for.
 class JanelaTfm9 : public QDialog {
 public:
-    JanelaTfm9(QString& titulo, QStringList& abas) : titulo_(titulo), abas_(abas)
+    explicit JanelaTfm9(std::optional<relacoes::ModoRelacionamento>& visto, relacoes::ModoRelacionamento modo)
     {
-        auto* nome = new QLabel(this);
-        nome->setObjectName("pNome");
-        auto* paginas = new QTabWidget(this);
-        for (const char* p : {"tReceita", "tDespesa", "tabOrcamentaria", "tConta"}) {
-            auto* pagina = new QWidget;
-            pagina->setObjectName(p);
-            paginas->addTab(pagina, p);
-        }
+        visto = modo;
     }
 
 protected:
     void showEvent(QShowEvent* e) override
     {
         QDialog::showEvent(e);
-        titulo_ = findChild<QLabel*>("pNome")->text();
-        auto* paginas = findChild<QTabWidget*>();
-        for (int i = 0; i < paginas->count(); ++i) {
-            if (paginas->isTabVisible(i))
-                abas_ << paginas->widget(i)->objectName();
-        }
         QTimer::singleShot(0, this, &QDialog::accept);
     }
-
-private:
-    QString& titulo_;
-    QStringList& abas_;
 };
 
-// Items 09 to 11: the warning when the transfer code is empty, and the window opens anyway
-// with its title and only its tab page.
+// Items 09 to 11: the warning when the transfer code is empty, and the window opens anyway,
+// built for the item's mode (its title band and its one tab page).
 TEST(TFrmPrincipalPB2011, RelacionamentosAvisamEAbrem)
 {
     InstalacaoTeste inst(2011);
@@ -309,28 +294,31 @@ TEST(TFrmPrincipalPB2011, RelacionamentosAvisamEAbrem)
     gravaParametro("CAM_DEP_EXTRA", "   ");
     QTemporaryDir pasta;
     TFrmPrincipalPB2011 w(kVitral, semPrincipal(pasta));
-    QString titulo;
-    QStringList abas;
-    w.registraJanela(janelas::TFM9, [&](QWidget*) { return new JanelaTfm9(titulo, abas); });
+    std::optional<relacoes::ModoRelacionamento> visto;
+    w.registraRelacionamento(
+        [&](QWidget*, relacoes::ModoRelacionamento modo) { return new JanelaTfm9(visto, modo); });
 
+    using relacoes::ModoRelacionamento;
     struct Caso {
         const char* acao;
+        ModoRelacionamento modo;
         const char* titulo;
         const char* aba;
         const char* aviso;  // first line of the warning, or nullptr
     } casos[] = {
-        {"mnu09", "   09 - Relacionamento da Receita Extra", "tReceita", nullptr},
-        {"mnu10", "   10 - Relacionamento da Despesa Extra", "tDespesa",
+        {"mnu09", ModoRelacionamento::ReceitaExtra09, "   09 - Relacionamento da Receita Extra", "tReceita", nullptr},
+        {"mnu10", ModoRelacionamento::DespesaExtra10, "   10 - Relacionamento da Despesa Extra", "tDespesa",
          "Antes de Relacionar as Despesa-Extra Orçamentárias\"\rInforme a Despesa Usada para Transferência da Câmara"},
-        {"mnu11", "   11 - Relacionamento da Receita Orçamentária", "tabOrcamentaria", nullptr},
+        {"mnu11", ModoRelacionamento::ReceitaOrcamentaria11, "   11 - Relacionamento da Receita Orçamentária",
+         "tabOrcamentaria", nullptr},
     };
     for (const Caso& caso : casos) {
         Captura captura;
-        titulo.clear();
-        abas.clear();
+        visto.reset();
         w.acao(caso.acao)->trigger();
-        EXPECT_EQ(titulo, QString::fromUtf8(caso.titulo));
-        EXPECT_EQ(abas, QStringList{caso.aba});
+        EXPECT_EQ(visto, std::optional(caso.modo)) << caso.acao;
+        EXPECT_EQ(QString::fromUtf8(relacoes::descricaoDoModo(caso.modo).titulo), QString::fromUtf8(caso.titulo));
+        EXPECT_EQ(QString::fromUtf8(relacoes::descricaoDoModo(caso.modo).aba), QString::fromUtf8(caso.aba));
         if (!caso.aviso) {
             EXPECT_TRUE(captura.vistas.empty()) << caso.acao;
             continue;
@@ -350,7 +338,7 @@ TEST(TFrmPrincipalPB2011, RelacionamentosAvisamEAbrem)
     ASSERT_EQ(captura.vistas.size(), 1u);
     EXPECT_TRUE(captura.vistas[0].texto.startsWith(
         QString::fromUtf8("Antes de Relacionar as Receitas-Extra Orçamentárias\"\rInforme a Receita Usada")));
-    EXPECT_EQ(titulo, QString::fromUtf8("   09 - Relacionamento da Receita Extra"));
+    EXPECT_EQ(visto, std::optional(ModoRelacionamento::ReceitaExtra09));
     definePastaInstalacao({});
 }
 

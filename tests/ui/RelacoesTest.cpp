@@ -6,11 +6,11 @@
 #include "core/Tdm.h"
 #include "support/BaseTeste.h"
 #include "support/ExecucaoTeste.h"
-#include "ui/AcertaContas.h"
-#include "ui/UAcerto.h"
-#include "ui/UEnte.h"
-#include "ui/USagreEntidade.h"
-#include "ui/USagresUnidade.h"
+#include "ui/relations/AcertaContas.h"
+#include "ui/relations/UAcerto.h"
+#include "ui/relations/UEnte.h"
+#include "ui/relations/USagreEntidade.h"
+#include "ui/relations/USagresUnidade.h"
 
 #include <QCheckBox>
 #include <QComboBox>

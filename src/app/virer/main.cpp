@@ -4,11 +4,11 @@
 #include "core/Configuracao.h"
 #include "core/ModuloLiberado.h"
 #include "core/Tdm.h"
-#include "ui/AbreModal.h"
-#include "ui/CanalCaixas.h"
-#include "ui/InfoPacotes.h"
-#include "ui/PrincipalPB.h"
-#include "ui/SaidaPorSinal.h"
+#include "ui/principal/AbreModal.h"
+#include "ui/principal/CanalCaixas.h"
+#include "ui/principal/InfoPacotes.h"
+#include "ui/principal/PrincipalPB.h"
+#include "ui/principal/SaidaPorSinal.h"
 
 #include <QApplication>
 #include <QLocale>

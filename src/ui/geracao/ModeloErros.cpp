@@ -1,6 +1,6 @@
 #include "ui/geracao/ModeloErros.h"
 
-#include "ui/CoresGrade.h"
+#include "ui/principal/CoresGrade.h"
 
 namespace virer::ui {
 

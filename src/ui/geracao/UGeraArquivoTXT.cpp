@@ -7,13 +7,13 @@
 #include "export/PreCondicoes.h"
 #include "export/ValidacaoFormulario.h"
 #include "reports/RelatorioErros.h"
-#include "ui/AbreModal.h"
-#include "ui/CoresGrade.h"
-#include "ui/LocalizaEmpresa.h"
-#include "ui/PrincipalPB.h"
-#include "ui/Programas.h"
 #include "ui/geracao/ExecucaoEmFundo.h"
 #include "ui/geracao/ModeloErros.h"
+#include "ui/principal/AbreModal.h"
+#include "ui/principal/CoresGrade.h"
+#include "ui/principal/Janelas.h"
+#include "ui/principal/Programas.h"
+#include "ui/relations/LocalizaEmpresa.h"
 #include "ui/reports/PreviaRelatorio.h"
 
 #include <QCheckBox>

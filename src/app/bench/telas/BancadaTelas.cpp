@@ -7,10 +7,10 @@
 #include "core/ModeloTabela.h"
 #include "core/Tdm.h"
 #include "core/db/Transacao.h"
-#include "ui/AcertaContas.h"
-#include "ui/USagreEntidade.h"
-#include "ui/USagresUnidade.h"
 #include "ui/geracao/UGeraArquivoTXT.h"
+#include "ui/relations/AcertaContas.h"
+#include "ui/relations/USagreEntidade.h"
+#include "ui/relations/USagresUnidade.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "ui/LocalizaEmpresa.h"
+#include "ui/relations/LocalizaEmpresa.h"
 
 #include "core/Tdm.h"
-#include "ui/CoresGrade.h"
+#include "ui/principal/CoresGrade.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "ui/SaidaPorSinal.h"
+#include "ui/principal/SaidaPorSinal.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "ui/Programas.h"
+#include "ui/principal/Programas.h"
 
 #include "core/Mensagens.h"
 

@@ -4,7 +4,7 @@
 // (CONPLA_ZORV) are sent: set per row in the grid, or for every listed row at once.
 
 #include "core/ModeloTabela.h"
-#include "ui/JanelaModal.h"
+#include "ui/principal/JanelaModal.h"
 
 class QComboBox;
 class QDateEdit;

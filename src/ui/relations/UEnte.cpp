@@ -1,8 +1,8 @@
-#include "ui/UEnte.h"
+#include "ui/relations/UEnte.h"
 
 #include "core/Configuracao.h"
 #include "core/Mensagens.h"
-#include "ui/GradeEdicao.h"
+#include "ui/principal/GradeEdicao.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 
 // The transfer parameters of the module ("TCEPBPARAM.INI", section PCEPB).
 
-#include "ui/JanelaModal.h"
+#include "ui/principal/JanelaModal.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -5,7 +5,7 @@
 
 #include "core/Tdm.h"
 #include "relations/Relacoes.h"
-#include "ui/JanelaModal.h"
+#include "ui/principal/JanelaModal.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "ui/CanalCaixas.h"
+#include "ui/principal/CanalCaixas.h"
 
 #include <QApplication>
 #include <QMessageBox>

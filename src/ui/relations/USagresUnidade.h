@@ -3,7 +3,7 @@
 // The court numbers of the budget units in use in the exercise year (TABUNIDADE.CODAUDESP).
 
 #include "core/ModeloTabela.h"
-#include "ui/JanelaModal.h"
+#include "ui/principal/JanelaModal.h"
 
 class QTableView;
 

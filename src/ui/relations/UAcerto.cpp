@@ -1,8 +1,8 @@
-#include "ui/UAcerto.h"
+#include "ui/relations/UAcerto.h"
 
 #include "core/Mensagens.h"
-#include "ui/AbreModal.h"
-#include "ui/GradeEdicao.h"
+#include "ui/principal/AbreModal.h"
+#include "ui/principal/GradeEdicao.h"
 
 #include <QComboBox>
 #include <QGridLayout>

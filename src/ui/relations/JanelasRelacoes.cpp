@@ -1,11 +1,12 @@
-#include "ui/JanelasRelacoes.h"
+#include "ui/relations/JanelasRelacoes.h"
 
-#include "ui/AcertaContas.h"
-#include "ui/PrincipalPB.h"
-#include "ui/UAcerto.h"
-#include "ui/UEnte.h"
-#include "ui/USagreEntidade.h"
-#include "ui/USagresUnidade.h"
+#include "ui/principal/Janelas.h"
+#include "ui/principal/PrincipalPB.h"
+#include "ui/relations/AcertaContas.h"
+#include "ui/relations/UAcerto.h"
+#include "ui/relations/UEnte.h"
+#include "ui/relations/USagreEntidade.h"
+#include "ui/relations/USagresUnidade.h"
 
 namespace virer::ui {
 

@@ -1,4 +1,4 @@
-#include "ui/AbreModal.h"
+#include "ui/principal/AbreModal.h"
 
 #include <QGuiApplication>
 #include <QPointer>

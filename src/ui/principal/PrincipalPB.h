@@ -5,6 +5,8 @@
 // version and the user.
 
 #include "core/ModuloLiberado.h"
+#include "relations/ModoRelacionamento.h"
+#include "ui/principal/Janelas.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -24,25 +26,6 @@ class Tdm;
 }
 
 namespace virer::ui {
-
-// Window classes the menus and the side bar open.
-namespace janelas {
-inline constexpr const char* TFrmEnte = "TFrmEnte";
-inline constexpr const char* TFSagreEntidade = "TFSagreEntidade";
-inline constexpr const char* TFSagresUnidade = "TFSagresUnidade";
-inline constexpr const char* TFM9 = "TFM9";
-inline constexpr const char* TFrmRelacionarFonte = "TFrmRelacionarFonte";
-inline constexpr const char* TFrmLicitacao = "TFrmLicitacao";
-inline constexpr const char* TfrmContaContabilPI = "TfrmContaContabilPI";
-inline constexpr const char* TfrmAcerto = "TfrmAcerto";
-inline constexpr const char* TfrmContaCorrentePI = "TfrmContaCorrentePI";
-inline constexpr const char* TfrmCaminhoNotas = "TfrmCaminhoNotas";
-inline constexpr const char* TfrmGeraArquivoTXT = "TfrmGeraArquivoTXT";
-inline constexpr const char* TfrmAnexosTCE = "TfrmAnexosTCE";
-}  // namespace janelas
-
-// The three set-ups of the relationship window TFM9.
-enum class ItemRelacionamento { ReceitaExtra09, DespesaExtra10, ReceitaOrcamentaria11 };
 
 class TFrmPrincipalPB2011 : public QMainWindow {
     Q_OBJECT
@@ -66,7 +49,10 @@ public:
     // a child window (generation, annexes) fills the frame.
     using FabricaModal = std::function<QDialog*(QWidget* dono)>;
     using FabricaFilha = std::function<QWidget*()>;
+    // TFM9, built for the mode its menu item names.
+    using FabricaRelacionamento = std::function<QDialog*(QWidget* dono, relacoes::ModoRelacionamento modo)>;
     void registraJanela(const QString& classe, FabricaModal fabrica);
+    void registraRelacionamento(FabricaRelacionamento fabrica);
     void registraFilha(const QString& classe, FabricaFilha fabrica);
 
     // Closes the visible child window, then shows `janela` (owned from now on) at full size.
@@ -80,8 +66,8 @@ public:
     QAction* acao(const QString& nomeObjeto) const;
     QLabel* lblResolucao() const { return lblResolucao_; }
 
-    // The text of the TFM9 title and the warning check of each relationship item.
-    void abreRelacionamento(ItemRelacionamento item);
+    // Items 09 to 11: the warning when the transfer code is missing, then TFM9 in the item's mode.
+    void abreRelacionamento(relacoes::ModoRelacionamento modo);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -116,6 +102,7 @@ private:
 
     QHash<QString, FabricaModal> modais_;
     QHash<QString, FabricaFilha> filhas_;
+    FabricaRelacionamento relacionamento_;
     QList<QAction*> acoes_;
 };
 

@@ -1,4 +1,4 @@
-#include "ui/InfoPacotes.h"
+#include "ui/principal/InfoPacotes.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

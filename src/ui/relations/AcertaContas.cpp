@@ -1,7 +1,7 @@
-#include "ui/AcertaContas.h"
+#include "ui/relations/AcertaContas.h"
 
 #include "relations/Relacoes.h"
-#include "ui/GradeEdicao.h"
+#include "ui/principal/GradeEdicao.h"
 
 #include <QComboBox>
 #include <QDateEdit>

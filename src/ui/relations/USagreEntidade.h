@@ -3,7 +3,7 @@
 // The court codes of the accounting entities (TABEMPRESA.CODAUDESP).
 
 #include "core/ModeloTabela.h"
-#include "ui/JanelaModal.h"
+#include "ui/principal/JanelaModal.h"
 
 class QPushButton;
 class QTableView;

@@ -1,4 +1,4 @@
-#include "ui/CaminhoNotas.h"
+#include "ui/principal/CaminhoNotas.h"
 
 #include "core/Configuracao.h"
 #include "core/Mensagens.h"

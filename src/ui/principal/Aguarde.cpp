@@ -1,4 +1,4 @@
-#include "ui/Aguarde.h"
+#include "ui/principal/Aguarde.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

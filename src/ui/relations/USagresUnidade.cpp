@@ -1,7 +1,7 @@
-#include "ui/USagresUnidade.h"
+#include "ui/relations/USagresUnidade.h"
 
 #include "relations/Relacoes.h"
-#include "ui/GradeEdicao.h"
+#include "ui/principal/GradeEdicao.h"
 
 #include <QLabel>
 #include <QSet>

@@ -1,14 +1,14 @@
-#include "ui/PrincipalPB.h"
+#include "ui/principal/PrincipalPB.h"
 
 #include "core/Configuracao.h"
 #include "core/Mensagens.h"
 #include "core/Tdm.h"
 #include "core/Utilidades.h"
-#include "ui/AbreModal.h"
-#include "ui/CaminhoNotas.h"
-#include "ui/JanelasRelacoes.h"
-#include "ui/Programas.h"
 #include "ui/geracao/UGeraArquivoTXT.h"
+#include "ui/principal/AbreModal.h"
+#include "ui/principal/CaminhoNotas.h"
+#include "ui/principal/Programas.h"
+#include "ui/relations/JanelasRelacoes.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -30,7 +30,6 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -127,28 +126,6 @@ QLabel* cabecalhoGrupo(const QString& texto, QWidget* parent)
                                     "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2e62a0, stop:1 #123460); "
                                     "border-radius: 3px; }"));
     return l;
-}
-
-// Puts `texto` into the child named `nome` of `janela` when it has one that shows text.
-void poeTexto(QWidget* janela, const QString& nome, const QString& texto)
-{
-    QWidget* w = janela->findChild<QWidget*>(nome);
-    if (auto* rotulo = qobject_cast<QLabel*>(w))
-        rotulo->setText(texto);
-    else if (w)
-        w->setProperty("text", texto);
-}
-
-// Shows the tab page named `visivel` and hides the other named pages of every tab widget.
-void mostraSoAba(QWidget* janela, const QString& visivel, const QStringList& paginas)
-{
-    for (QTabWidget* abas : janela->findChildren<QTabWidget*>()) {
-        for (int i = 0; i < abas->count(); ++i) {
-            const QString nome = abas->widget(i)->objectName();
-            if (paginas.contains(nome))
-                abas->setTabVisible(i, nome == visivel);
-        }
-    }
 }
 
 }  // namespace
@@ -331,11 +308,11 @@ void TFrmPrincipalPB2011::montaMenu()
          QStringLiteral("Relacionamento das Unidades Orçamentárias (ZORV - SAGRES)"),
          QString::fromLatin1(TFSagresUnidade), modal(TFSagresUnidade));
     item(relacionamento, QStringLiteral("mnu09"), QStringLiteral("09. Relacionamento Receita Extra"),
-         QString::fromLatin1(TFM9), [this] { abreRelacionamento(ItemRelacionamento::ReceitaExtra09); });
+         QString::fromLatin1(TFM9), [this] { abreRelacionamento(relacoes::ModoRelacionamento::ReceitaExtra09); });
     item(relacionamento, QStringLiteral("mnu10"), QStringLiteral("10. Relacionamento Despesa Extra"),
-         QString::fromLatin1(TFM9), [this] { abreRelacionamento(ItemRelacionamento::DespesaExtra10); });
+         QString::fromLatin1(TFM9), [this] { abreRelacionamento(relacoes::ModoRelacionamento::DespesaExtra10); });
     item(relacionamento, QStringLiteral("mnu11"), QStringLiteral("11. Relacionamento Receita Orçamentária"),
-         QString::fromLatin1(TFM9), [this] { abreRelacionamento(ItemRelacionamento::ReceitaOrcamentaria11); });
+         QString::fromLatin1(TFM9), [this] { abreRelacionamento(relacoes::ModoRelacionamento::ReceitaOrcamentaria11); });
     item(relacionamento, QStringLiteral("mnu01"), QStringLiteral("01. Relacionamento dos Vinculos de Aplicação"),
          QString::fromLatin1(TFrmRelacionarFonte), modal(TFrmRelacionarFonte));
 
@@ -390,6 +367,12 @@ void TFrmPrincipalPB2011::registraJanela(const QString& classe, FabricaModal fab
     atualizaHabilitados();
 }
 
+void TFrmPrincipalPB2011::registraRelacionamento(FabricaRelacionamento fabrica)
+{
+    relacionamento_ = std::move(fabrica);
+    atualizaHabilitados();
+}
+
 void TFrmPrincipalPB2011::registraFilha(const QString& classe, FabricaFilha fabrica)
 {
     filhas_.insert(classe, std::move(fabrica));
@@ -400,7 +383,8 @@ void TFrmPrincipalPB2011::atualizaHabilitados()
 {
     for (QAction* a : acoes_) {
         const QString classe = a->property("classe").toString();
-        a->setEnabled(classe.isEmpty() || modais_.contains(classe));
+        const bool registrada = classe == QLatin1String(janelas::TFM9) ? bool(relacionamento_) : modais_.contains(classe);
+        a->setEnabled(classe.isEmpty() || registrada);
     }
     for (QToolButton* b : {btnGerar_, btnAnexos_})
         b->setEnabled(filhas_.contains(b->property("classe").toString()));
@@ -430,10 +414,9 @@ void TFrmPrincipalPB2011::abreModal(const QString& classe)
         AbreModal(janela.get());
 }
 
-void TFrmPrincipalPB2011::abreRelacionamento(ItemRelacionamento item)
+void TFrmPrincipalPB2011::abreRelacionamento(relacoes::ModoRelacionamento modo)
 {
-    const auto f = modais_.constFind(QString::fromLatin1(janelas::TFM9));
-    if (f == modais_.constEnd())
+    if (!relacionamento_)
         return;
     // The extra items need the code used for the chamber's transfer; the window opens all the same.
     auto avisaSemCodigo = [](const QString& chave, const char* antes, const char* informe) {
@@ -453,34 +436,21 @@ void TFrmPrincipalPB2011::abreRelacionamento(ItemRelacionamento item)
                                           "   >    >Parâmetros de Transferência (SAGRES)"),
                        QStringLiteral("Atenção"), Icone::Aviso);
     };
-    QString titulo;
-    QString aba;
-    switch (item) {
-    case ItemRelacionamento::ReceitaExtra09:
+    switch (modo) {
+    case relacoes::ModoRelacionamento::ReceitaExtra09:
         avisaSemCodigo(QStringLiteral("CAM_REC_EXTRA"), "Antes de Relacionar as Receitas-Extra Orçamentárias",
                        "Informe a Receita Usada para Transferência da Câmara");
-        titulo = QStringLiteral("   09 - Relacionamento da Receita Extra");
-        aba = QStringLiteral("tReceita");
         break;
-    case ItemRelacionamento::DespesaExtra10:
+    case relacoes::ModoRelacionamento::DespesaExtra10:
         avisaSemCodigo(QStringLiteral("CAM_DEP_EXTRA"), "Antes de Relacionar as Despesa-Extra Orçamentárias",
                        "Informe a Despesa Usada para Transferência da Câmara");
-        titulo = QStringLiteral("   10 - Relacionamento da Despesa Extra");
-        aba = QStringLiteral("tDespesa");
         break;
-    case ItemRelacionamento::ReceitaOrcamentaria11:
-        titulo = QStringLiteral("   11 - Relacionamento da Receita Orçamentária");
-        aba = QStringLiteral("tabOrcamentaria");
+    case relacoes::ModoRelacionamento::ReceitaOrcamentaria11:
         break;
     }
-    std::unique_ptr<QDialog> janela((*f)(this));
-    if (!janela)
-        return;
-    poeTexto(janela.get(), QStringLiteral("pNome"), titulo);
-    mostraSoAba(janela.get(), aba,
-                {QStringLiteral("tReceita"), QStringLiteral("tDespesa"), QStringLiteral("tabOrcamentaria"),
-                 QStringLiteral("tConta")});
-    AbreModal(janela.get());
+    std::unique_ptr<QDialog> janela(relacionamento_(this, modo));
+    if (janela)
+        AbreModal(janela.get());
 }
 
 void TFrmPrincipalPB2011::abreFilha(const QString& classe)

@@ -1,7 +1,7 @@
-#include "ui/USagreEntidade.h"
+#include "ui/relations/USagreEntidade.h"
 
 #include "relations/Relacoes.h"
-#include "ui/GradeEdicao.h"
+#include "ui/principal/GradeEdicao.h"
 
 #include <QLabel>
 #include <QTableView>

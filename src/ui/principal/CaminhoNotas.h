@@ -3,7 +3,7 @@
 // The text editor the generation window uses to show a generated file (BLOCO_NOTAS of
 // "TCEPBPARAM.INI").
 
-#include "ui/JanelaModal.h"
+#include "ui/principal/JanelaModal.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,9 +1,9 @@
-#include "ui/GradeEdicao.h"
+#include "ui/principal/GradeEdicao.h"
 
 #include "core/DiagnosticoConexao.h"
 #include "core/Mensagens.h"
 #include "core/Tdm.h"
-#include "ui/Programas.h"
+#include "ui/principal/Programas.h"
 
 #include <QAbstractProxyModel>
 #include <QDateEdit>

@@ -1,4 +1,4 @@
-#include "ui/JanelaModal.h"
+#include "ui/principal/JanelaModal.h"
 
 namespace virer::ui {
 
