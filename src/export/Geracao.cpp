@@ -4,13 +4,17 @@
 #include "core/ErroSistema.h"
 #include "export/ExecucaoGeracao.h"
 #include "export/PreCondicoes.h"
+#include "export/TravaGeracao.h"
 #include "export/ValidacaoFormulario.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
+
+#include <unistd.h>
 
 namespace virer::exporta {
 
@@ -196,7 +200,11 @@ ResultadoGeracao Geracao::executa(const FormularioGeracao& formulario)
             sessao_.rollback();
         } catch (const std::exception&) {
         }
-        falha(r, e.texto());
+        // The stop request interrupts a statement that waits: the run was cancelled, not failed.
+        if (observador_.pararSolicitado())
+            termina(r, FimGeracao::Cancelada, QStringLiteral("Operação Cancelada!!"));
+        else
+            falha(r, e.texto());
     } catch (const std::exception& e) {
         falha(r, textoDaFalha(e));
     }
@@ -243,8 +251,7 @@ void Geracao::corre(const FormularioGeracao& formulario, Execucao& exec)
     if (confereCpf(formulario.edCPF).resultado == ConferenciaCpf::Resultado::DigitosVerificadores)
         r.avisos.push_back(Mensagem{mensagemCpfDigitos(formulario.edCPF), kAtencao, Icone::Aviso, false});
 
-    // Every file in the output folder itself, whatever the settings hold; and no temporary file
-    // of an interrupted run of this month left beside them.
+    // Every file in the output folder itself, whatever the settings hold.
     // (A folder without its last separator makes its name part of the files' names: the
     // files then go in the folder above, as they always did.)
     const QString pastaFinal = QDir::cleanPath(QFileInfo(exec.pasta + QStringLiteral("x")).absolutePath());
@@ -257,11 +264,31 @@ void Geracao::corre(const FormularioGeracao& formulario, Execucao& exec)
                                          .arg(QDir::toNativeSeparators(final.absoluteFilePath()),
                                               QDir::toNativeSeparators(pastaFinal))
                                          .toStdString());
-        const QString temporario = exec.caminho(def) + QStringLiteral(".parcial");
-        if (QFileInfo::exists(temporario) && !QFile::remove(temporario))
+    }
+
+    // The month's files in this folder are this run's alone until it ends.
+    TravaGeracao trava;
+    std::optional<QString> outraExecucao;
+    try {
+        outraExecucao = trava.toma(TravaGeracao::caminhoDe(exec.pasta, exec.prefixo), ctx.fim.toString(QStringLiteral("MM/yyyy")));
+    } catch (const std::runtime_error&) {
+        // A missing folder: the clerk hears of it as of the first file, as before there was a lock.
+        if (!tabela_.empty() && !QFileInfo(pastaFinal).isDir())
             throw std::runtime_error(
-                falhaDeArquivo(QStringLiteral("apagar"), temporario, QStringLiteral("o arquivo temporário não pôde ser removido"))
-                    .toStdString());
+                falhaDeArquivo(QStringLiteral("criar"), exec.caminho(tabela_.front()), motivoErroSistema(ENOENT)).toStdString());
+        throw;
+    }
+    if (outraExecucao) {
+        termina(r, FimGeracao::Recusada, *outraExecucao, Icone::Aviso);
+        return;
+    }
+
+    // No temporary file of an interrupted run of this month left beside the files (a link
+    // goes itself, whatever it points at).
+    for (const DefinicaoArquivo& def : tabela_) {
+        const QString temporario = exec.caminho(def) + QStringLiteral(".parcial");
+        if (::unlink(QFile::encodeName(temporario).constData()) != 0 && errno != ENOENT)
+            throw std::runtime_error(temporarioNaoRemovido(temporario, errno).toStdString());
     }
 
     if (ctx.janeiro()) {

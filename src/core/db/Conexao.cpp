@@ -90,6 +90,9 @@ Conexao::Conexao(const OpcoesConexao& opcoes, bool criaBase)
                             e.texto(),
                         e.sqlcode(), e.gdscode());
     }
+    status_.limiteSegundos = opcoes.tempoLimiteComandoSegundos;
+    registraNaVigia(this);
+    vigiada_ = true;
 }
 
 Conexao::~Conexao()
@@ -135,6 +138,7 @@ ITransaction* Conexao::transacao()
         throw erroDeConexaoPerdida();
     if (!transacao_) {
         IAttachment* a = anexo();
+        Espera espera(*this);
         transacao_.reset(a->startTransaction(status_(), sizeof kTpb, kTpb));
         status_.verifica();
     }
@@ -155,6 +159,7 @@ void Conexao::commit()
         throw erroDeConexaoPerdida();
     // The transaction ends: a cursor still open loses its rows and says so at its next fetch.
     avisaFimDaTransacao();
+    Espera espera(*this);
     transacao_->commit(status_());
     if (!status_.falhou()) {
         (void)transacao_.release();  // a successful commit releases the interface
@@ -169,6 +174,7 @@ void Conexao::commitRetendo()
         return;
     if (largaSePerdida())
         throw erroDeConexaoPerdida();
+    Espera espera(*this);
     transacao_->commitRetaining(status_());
     if (!status_.falhou())
         return;
@@ -200,6 +206,7 @@ void Conexao::rollback()
     if (largaSePerdida())
         throw erroDeConexaoPerdida();
     avisaFimDaTransacao();
+    Espera espera(*this);
     transacao_->rollback(status_());
     if (!status_.falhou()) {
         (void)transacao_.release();
@@ -218,6 +225,10 @@ void Conexao::desregistra(UsuarioConexao* u) noexcept
 
 void Conexao::fecha() noexcept
 {
+    if (vigiada_) {
+        desregistraDaVigia(this);
+        vigiada_ = false;
+    }
     const std::vector<UsuarioConexao*> usuarios = std::move(usuarios_);
     usuarios_.clear();
     for (UsuarioConexao* u : usuarios)
