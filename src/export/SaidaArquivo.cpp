@@ -22,13 +22,13 @@ QString temporarioNaoRemovido(const QString& temporario, int numero)
 }
 
 SaidaArquivo::SaidaArquivo(const QString& caminho)
-    : caminho_(caminho), arquivo_(caminho + QStringLiteral(".parcial"))
+    : caminho_(caminho), temporario_(caminho + QStringLiteral(".parcial"))
 {
     // unlink takes a link away, not what it points at; O_EXCL then refuses any name that came
     // back in between, a link included, so the court data only ever lands in a file made here.
-    const QByteArray temporario = QFile::encodeName(arquivo_.fileName());
+    const QByteArray temporario = QFile::encodeName(temporario_);
     if (::unlink(temporario.constData()) != 0 && errno != ENOENT)
-        throw std::runtime_error(temporarioNaoRemovido(arquivo_.fileName(), errno).toStdString());
+        throw std::runtime_error(temporarioNaoRemovido(temporario_, errno).toStdString());
     const int fd = ::open(temporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         throw std::runtime_error(falhaDeArquivo(QStringLiteral("criar"), caminho_, motivoErroSistema(errno)).toStdString());
@@ -48,7 +48,7 @@ SaidaArquivo::~SaidaArquivo()
 void SaidaArquivo::conclui()
 {
     fecha();
-    publica(arquivo_.fileName(), caminho_);
+    publica(temporario_, caminho_);
     concluido_ = true;
 }
 
@@ -56,7 +56,7 @@ QString SaidaArquivo::guarda()
 {
     fecha();
     concluido_ = true;
-    return arquivo_.fileName();
+    return temporario_;
 }
 
 void SaidaArquivo::publica(const QString& temporario, const QString& caminho)
@@ -96,8 +96,9 @@ void SaidaArquivo::descarrega()
 
 void SaidaArquivo::descarta() noexcept
 {
+    // By name: a QFile opened on a descriptor has none.
     arquivo_.close();
-    arquivo_.remove();
+    QFile::remove(temporario_);
 }
 
 // `numero`: the errno of the failed call when known; otherwise the reason Qt kept.

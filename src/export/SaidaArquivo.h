@@ -64,6 +64,7 @@ private:
     [[noreturn]] void falha(const QString& acao, int numero);
 
     QString caminho_;
+    QString temporario_;
     QFile arquivo_;
     QByteArray buffer_;
     qint64 linhas_ = 0;

@@ -366,6 +366,7 @@ DECLARE VARIABLE I BIGINT = 0;
 BEGIN
   WHILE (I < 1000000000000) DO
     I = I + 1;
+  SUSPEND;
 END^
 SET TERM ; ^
 COMMIT;
@@ -464,10 +465,12 @@ TEST_F(GerarEmEspera, SegundaGeracaoNaMesmaPastaEMesERecusadaNomeandoAPrimeira)
     ::kill(primeira.processId(), SIGINT);
     termina(primeira);
     EXPECT_EQ(primeira.exitCode(), 2);
-    for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos())
-        if (d.numero < 30)
+    for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos()) {
+        if (d.numero < 30) {
             EXPECT_TRUE(mesmosBytes(pastaCompleta() + d.nome, inst->arquivo(QStringLiteral("duas"), d.nome)))
                 << d.nome.toStdString();
+        }
+    }
 }
 
 TEST_F(GerarEmEspera, CtrlCDuranteUmComandoParaJaEGuardaOsArquivosAnteriores)

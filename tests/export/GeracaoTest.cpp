@@ -349,8 +349,9 @@ TEST_F(GeracaoTest, LinkUnderATemporaryNameIsNeverFollowed)
         QString alvo, link;
         void statusAtualizado(const LinhaStatus& l, bool nova) override
         {
-            if (nova && l.arquivo.endsWith(QStringLiteral("Dois.txt")))
+            if (nova && l.arquivo.endsWith(QStringLiteral("Dois.txt"))) {
                 ASSERT_TRUE(QFile::link(alvo, link));
+            }
             Registro::statusAtualizado(l, nova);
         }
     } planta;
