@@ -269,14 +269,18 @@ void Geracao::corre(const FormularioGeracao& formulario, Execucao& exec)
     // The month's files in this folder are this run's alone until it ends.
     TravaGeracao trava;
     std::optional<QString> outraExecucao;
+    const QString caminhoTrava = TravaGeracao::caminhoDe(exec.pasta, exec.prefixo);
     try {
-        outraExecucao = trava.toma(TravaGeracao::caminhoDe(exec.pasta, exec.prefixo), ctx.fim.toString(QStringLiteral("MM/yyyy")));
-    } catch (const std::runtime_error&) {
-        // A missing folder: the clerk hears of it as of the first file, as before there was a lock.
-        if (!tabela_.empty() && !QFileInfo(pastaFinal).isDir())
-            throw std::runtime_error(
-                falhaDeArquivo(QStringLiteral("criar"), exec.caminho(tabela_.front()), motivoErroSistema(ENOENT)).toStdString());
-        throw;
+        outraExecucao = trava.toma(caminhoTrava, ctx.fim.toString(QStringLiteral("MM/yyyy")));
+    } catch (const std::runtime_error& e) {
+        // The clerk knows the court files, not the lock: a folder that takes no file is told
+        // of the first one, as it always was.
+        if (tabela_.empty())
+            throw;
+        throw std::runtime_error(QString::fromUtf8(e.what())
+                                     .replace(QDir::toNativeSeparators(caminhoTrava),
+                                              QDir::toNativeSeparators(exec.caminho(tabela_.front())))
+                                     .toStdString());
     }
     if (outraExecucao) {
         termina(r, FimGeracao::Recusada, *outraExecucao, Icone::Aviso);
