@@ -135,6 +135,9 @@ ConfigZorv ConfigZorv::le(const QString& caminhoArquivo)
     const int tempo = zorv.valor(QStringLiteral("TempoLimiteConexao")).toInt(&tempoOk);
     if (tempoOk && tempo >= 1)
         c.tempoLimiteConexao = tempo;
+    const int comando = zorv.valor(QStringLiteral("TempoLimiteComando")).toInt(&tempoOk);
+    if (tempoOk && comando >= 0)
+        c.tempoLimiteComando = comando;
     c.arquivo = caminhoArquivo;
     c.arquivoExiste = QFileInfo(caminhoArquivo).isFile();
 

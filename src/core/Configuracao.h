@@ -64,6 +64,10 @@ struct ConfigZorv {
     // Seconds a connection to a database server may take before it is given up
     // (TempoLimiteConexao; empty, not a number or below 1 → 15).
     int tempoLimiteConexao = 15;
+    // Seconds one call on the database may wait (a statement, a fetch, a commit) before it is
+    // interrupted and the work ends with the cause: a server that stopped answering, a lost
+    // network (TempoLimiteComando; 0 → no limit; empty, not a number or negative → 300).
+    int tempoLimiteComando = 300;
 
     QString arquivo;                // the file read; empty when the values came from elsewhere
     bool arquivoExiste = false;     // that file was there

@@ -32,6 +32,7 @@ const Motivo kMotivos[] = {
     {ETXTBSY, "arquivo em uso por outro programa"},
     {EBUSY, "arquivo em uso por outro programa"},
     {EEXIST, "já existe um arquivo com esse nome"},
+    {ELOOP, "o nome é um link simbólico, que não é seguido"},
     {EXDEV, "a pasta está em outro disco"},
 };
 

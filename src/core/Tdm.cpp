@@ -43,6 +43,7 @@ db::OpcoesConexao opcoesDaBase(const ConfigZorv& config, const QString& codigoPa
     o.papel = config.papel;
     o.bibliotecaCliente = config.dll;
     o.tempoLimiteSegundos = config.tempoLimiteConexao;
+    o.tempoLimiteComandoSegundos = config.tempoLimiteComando;
     return o;
 }
 

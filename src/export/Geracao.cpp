@@ -5,13 +5,17 @@
 #include "core/ErroSistema.h"
 #include "export/ExecucaoGeracao.h"
 #include "export/PreCondicoes.h"
+#include "export/TravaGeracao.h"
 #include "export/ValidacaoFormulario.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cmath>
+
+#include <unistd.h>
 
 namespace virer::exporta {
 
@@ -199,7 +203,11 @@ ResultadoGeracao Geracao::executa(const FormularioGeracao& formulario)
             sessao_.rollback();
         } catch (const std::exception&) {
         }
-        falha(r, explicaErroBanco(e, nomeDaBase(sessao_.opcoes())));
+        // The stop request interrupts a statement that waits: the run was cancelled, not failed.
+        if (observador_.pararSolicitado())
+            termina(r, FimGeracao::Cancelada, QStringLiteral("Operação Cancelada!!"));
+        else
+            falha(r, explicaErroBanco(e, nomeDaBase(sessao_.opcoes())));
     } catch (const std::exception& e) {
         falha(r, textoDaFalha(e));
     }
@@ -246,8 +254,7 @@ void Geracao::corre(const FormularioGeracao& formulario, Execucao& exec)
     if (confereCpf(formulario.edCPF).resultado == ConferenciaCpf::Resultado::DigitosVerificadores)
         r.avisos.push_back(Mensagem{mensagemCpfDigitos(formulario.edCPF), kAtencao, Icone::Aviso, false});
 
-    // Every file in the output folder itself, whatever the settings hold; and no temporary file
-    // of an interrupted run of this month left beside them.
+    // Every file in the output folder itself, whatever the settings hold.
     // (A folder without its last separator makes its name part of the files' names: the
     // files then go in the folder above, as they always did.)
     const QString pastaFinal = QDir::cleanPath(QFileInfo(exec.pasta + QStringLiteral("x")).absolutePath());
@@ -260,11 +267,35 @@ void Geracao::corre(const FormularioGeracao& formulario, Execucao& exec)
                                          .arg(QDir::toNativeSeparators(final.absoluteFilePath()),
                                               QDir::toNativeSeparators(pastaFinal))
                                          .toStdString());
+    }
+
+    // The month's files in this folder are this run's alone until it ends.
+    TravaGeracao trava;
+    std::optional<QString> outraExecucao;
+    const QString caminhoTrava = TravaGeracao::caminhoDe(exec.pasta, exec.prefixo);
+    try {
+        outraExecucao = trava.toma(caminhoTrava, ctx.fim.toString(QStringLiteral("MM/yyyy")));
+    } catch (const std::runtime_error& e) {
+        // The clerk knows the court files, not the lock: a folder that takes no file is told
+        // of the first one, as it always was.
+        if (tabela_.empty())
+            throw;
+        throw std::runtime_error(QString::fromUtf8(e.what())
+                                     .replace(QDir::toNativeSeparators(caminhoTrava),
+                                              QDir::toNativeSeparators(exec.caminho(tabela_.front())))
+                                     .toStdString());
+    }
+    if (outraExecucao) {
+        termina(r, FimGeracao::Recusada, *outraExecucao, Icone::Aviso);
+        return;
+    }
+
+    // No temporary file of an interrupted run of this month left beside the files (a link
+    // goes itself, whatever it points at).
+    for (const DefinicaoArquivo& def : tabela_) {
         const QString temporario = exec.caminho(def) + QStringLiteral(".parcial");
-        if (QFileInfo::exists(temporario) && !QFile::remove(temporario))
-            throw std::runtime_error(
-                falhaDeArquivo(QStringLiteral("apagar"), temporario, QStringLiteral("o arquivo temporário não pôde ser removido"))
-                    .toStdString());
+        if (::unlink(QFile::encodeName(temporario).constData()) != 0 && errno != ENOENT)
+            throw std::runtime_error(temporarioNaoRemovido(temporario, errno).toStdString());
     }
 
     if (ctx.janeiro()) {

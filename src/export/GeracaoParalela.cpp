@@ -22,7 +22,7 @@ namespace {
 void preparaAdiado(const DefinicaoArquivo& def, Geracao::Execucao& exec, db::Sessao& sessao, ArquivoAdiado& adiado)
 {
     try {
-        SaidaArquivo saida(exec.caminho(def), true);
+        SaidaArquivo saida(exec.caminho(def));
         saida.marcaData(exec.inicio);
         auto impl = std::make_unique<Arquivo::Impl>(Arquivo::Impl{&exec, &def, &saida, &sessao});
         impl->adiado = &adiado;
@@ -104,8 +104,6 @@ bool Geracao::geraEmParalelo(Execucao& exec)
             }
             ArquivoAdiado& a = adiados[i];
             const QString caminho = exec.caminho(def);
-            // As the sequential run: the earlier file goes before the file is written.
-            SaidaArquivo::apagaAnterior(caminho);
             for (const ArquivoAdiado::Erro& e : a.erros)
                 exec.registraErro(e.seq, e.tipo, e.id, e.erro, e.solucao);
             if (a.dados)

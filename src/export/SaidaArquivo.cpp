@@ -9,16 +9,33 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace virer::exporta {
 
-SaidaArquivo::SaidaArquivo(const QString& caminho, bool adiada)
-    : caminho_(caminho), arquivo_(caminho + QStringLiteral(".parcial"))
+QString temporarioNaoRemovido(const QString& temporario, int numero)
 {
-    if (!adiada)
-        apagaAnterior(caminho);
-    errno = 0;
-    if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        falha(QStringLiteral("criar"), errno);
+    return QStringLiteral("Não foi possível apagar o arquivo temporário %1, que já estava na pasta de saída: %2. "
+                          "Apague-o (ou peça a quem o criou que o apague) e gere os arquivos de novo.")
+        .arg(QDir::toNativeSeparators(temporario), motivoErroSistema(numero));
+}
+
+SaidaArquivo::SaidaArquivo(const QString& caminho)
+    : caminho_(caminho), temporario_(caminho + QStringLiteral(".parcial"))
+{
+    // unlink takes a link away, not what it points at; O_EXCL then refuses any name that came
+    // back in between, a link included, so the court data only ever lands in a file made here.
+    const QByteArray temporario = QFile::encodeName(temporario_);
+    if (::unlink(temporario.constData()) != 0 && errno != ENOENT)
+        throw std::runtime_error(temporarioNaoRemovido(temporario_, errno).toStdString());
+    const int fd = ::open(temporario.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw std::runtime_error(falhaDeArquivo(QStringLiteral("criar"), caminho_, motivoErroSistema(errno)).toStdString());
+    if (!arquivo_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        falha(QStringLiteral("criar"), 0);
+    }
     buffer_.reserve(kBuffer + 4096);
 }
 
@@ -31,7 +48,7 @@ SaidaArquivo::~SaidaArquivo()
 void SaidaArquivo::conclui()
 {
     fecha();
-    publica(arquivo_.fileName(), caminho_);
+    publica(temporario_, caminho_);
     concluido_ = true;
 }
 
@@ -39,17 +56,12 @@ QString SaidaArquivo::guarda()
 {
     fecha();
     concluido_ = true;
-    return arquivo_.fileName();
-}
-
-void SaidaArquivo::apagaAnterior(const QString& caminho)
-{
-    if (std::remove(QFile::encodeName(caminho).constData()) != 0 && errno != ENOENT)
-        throw std::runtime_error(falhaDeArquivo(QStringLiteral("apagar"), caminho, motivoErroSistema(errno)).toStdString());
+    return temporario_;
 }
 
 void SaidaArquivo::publica(const QString& temporario, const QString& caminho)
 {
+    // rename replaces the name itself, a link under it included, and never leaves the name empty.
     if (std::rename(QFile::encodeName(temporario).constData(), QFile::encodeName(caminho).constData()) != 0) {
         const QString motivo = motivoErroSistema(errno);
         QFile::remove(temporario);
@@ -84,8 +96,9 @@ void SaidaArquivo::descarrega()
 
 void SaidaArquivo::descarta() noexcept
 {
+    // By name: a QFile opened on a descriptor has none.
     arquivo_.close();
-    arquivo_.remove();
+    QFile::remove(temporario_);
 }
 
 // `numero`: the errno of the failed call when known; otherwise the reason Qt kept.

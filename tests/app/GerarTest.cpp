@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,6 +22,8 @@
 #include <clocale>
 #include <memory>
 #include <string>
+
+#include <signal.h>
 
 namespace virer::teste {
 namespace {
@@ -346,6 +349,157 @@ TEST(Gerar, BaseAusenteSaiComTres)
     EXPECT_TRUE((s.texto + s.erros).contains(QStringLiteral("Base de Dados do sistema não encontrada !!!")))
         << s.texto.toStdString() << s.erros.toStdString();
     EXPECT_TRUE(pastaSemArquivos(inst.saida(QStringLiteral("semBase"))));
+}
+
+
+// ---- a statement that never ends: a second run, Ctrl-C, the statement time-out ---------------
+
+// The bank reconciliation's procedure (file 30) counts without end: files 1 to 29 are written,
+// then the run waits on the database.
+const char* const kConciliaSemFim = R"SQL(
+SET TERM ^ ;
+ALTER PROCEDURE CONCILIA (DTFIM DATE)
+RETURNS (CONTA VARCHAR(12), GRUPO SMALLINT, NOME VARCHAR(150), DTLAN DATE,
+         CHEQN VARCHAR(10), CREDI NUMERIC(15,2), DEBIT NUMERIC(15,2), SALDO NUMERIC(15,2))
+AS
+DECLARE VARIABLE I BIGINT = 0;
+BEGIN
+  WHILE (I < 1000000000000) DO
+    I = I + 1;
+  SUSPEND;
+END^
+SET TERM ; ^
+COMMIT;
+)SQL";
+
+// Keeps a hung command from hanging CI.
+constexpr int kLimiteMs = 120 * 1000;
+
+class GerarEmEspera : public testing::Test {
+protected:
+    void SetUp() override { inst = std::make_unique<Instalacao>(dadosCompletos() + QString::fromUtf8(kConciliaSemFim)); }
+
+    // `gerar` started in the background, as Instalacao::gera runs it.
+    void inicia(QProcess& p, const QString& subpasta) const
+    {
+        p.start(programaCli(),
+                QStringList{QStringLiteral("--instalacao"), inst->base().pasta(), QStringLiteral("gerar"),
+                            QStringLiteral("--mes"), QStringLiteral("03"), QStringLiteral("--saida"),
+                            inst->saida(subpasta), QStringLiteral("--unidade"), QStringLiteral("201001"),
+                            QStringLiteral("--cpf"), QStringLiteral("123.456.789-01"), QStringLiteral("--ato"),
+                            QStringLiteral("2 - Decreto"), QStringLiteral("--com-iniciais"), QStringLiteral("--elenco")});
+        ASSERT_TRUE(p.waitForStarted());
+    }
+
+    // Waits until the command has printed the status row of file 29: file 30 is then waiting
+    // on the database. Returns what it printed so far.
+    static QString esperaArquivo29(QProcess& p)
+    {
+        const QString linha = kPrefixo + exporta::tabelaArquivos()[28].nome;
+        QString texto;
+        QElapsedTimer relogio;
+        relogio.start();
+        while (!texto.contains(linha) && p.state() == QProcess::Running && relogio.elapsed() < kLimiteMs) {
+            p.waitForReadyRead(500);
+            texto += QString::fromUtf8(p.readAllStandardOutput());
+        }
+        EXPECT_TRUE(texto.contains(linha)) << texto.toStdString() << p.readAllStandardError().toStdString();
+        return texto;
+    }
+
+    static void termina(QProcess& p)
+    {
+        if (!p.waitForFinished(kLimiteMs)) {
+            ADD_FAILURE() << "virer-cli did not end";
+            p.kill();
+            p.waitForFinished();
+        }
+    }
+
+    // The earlier run's copy of every court file, in a new folder.
+    void copiasAnteriores(const QString& subpasta) const
+    {
+        ASSERT_TRUE(QDir().mkpath(inst->saida(subpasta)));
+        for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos()) {
+            QFile f(inst->arquivo(subpasta, d.nome));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("ANTERIOR " + d.nome.toLatin1());
+        }
+    }
+
+    // Files 1 to 29 as this run wrote them, the others as the earlier run left them, nothing else.
+    void pastaComoAMensagemDiz(const QString& subpasta) const
+    {
+        for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos()) {
+            if (d.numero < 30) {
+                EXPECT_TRUE(mesmosBytes(pastaCompleta() + d.nome, inst->arquivo(subpasta, d.nome))) << d.nome.toStdString();
+            } else {
+                QFile f(inst->arquivo(subpasta, d.nome));
+                ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << d.nome.toStdString();
+                EXPECT_EQ(f.readAll(), "ANTERIOR " + d.nome.toLatin1());
+            }
+        }
+        EXPECT_EQ(QDir(inst->saida(subpasta)).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                  qsizetype(exporta::tabelaArquivos().size()));
+    }
+
+    std::unique_ptr<Instalacao> inst;
+};
+
+TEST_F(GerarEmEspera, SegundaGeracaoNaMesmaPastaEMesERecusadaNomeandoAPrimeira)
+{
+    QProcess primeira;
+    inicia(primeira, QStringLiteral("duas"));
+    esperaArquivo29(primeira);
+
+    const Saida segunda = inst->gera(QStringLiteral("duas"));
+    EXPECT_EQ(segunda.codigo, 2) << segunda.texto.toStdString() << segunda.erros.toStdString();
+    EXPECT_TRUE(segunda.erros.contains(QStringLiteral("Atenção: Outra geração dos arquivos de 03/2011 já está gravando na pasta ")))
+        << segunda.erros.toStdString();
+    EXPECT_TRUE(segunda.erros.contains(QStringLiteral("(processo %1 do usuário ").arg(primeira.processId())))
+        << segunda.erros.toStdString();
+    EXPECT_FALSE(segunda.texto.contains(kPrefixo)) << segunda.texto.toStdString();
+    EXPECT_EQ(primeira.state(), QProcess::Running);
+
+    // The first one goes on undisturbed until it is stopped; its files are whole.
+    ::kill(primeira.processId(), SIGINT);
+    termina(primeira);
+    EXPECT_EQ(primeira.exitCode(), 2);
+    for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos()) {
+        if (d.numero < 30) {
+            EXPECT_TRUE(mesmosBytes(pastaCompleta() + d.nome, inst->arquivo(QStringLiteral("duas"), d.nome)))
+                << d.nome.toStdString();
+        }
+    }
+}
+
+TEST_F(GerarEmEspera, CtrlCDuranteUmComandoParaJaEGuardaOsArquivosAnteriores)
+{
+    copiasAnteriores(QStringLiteral("ctrlc"));
+    QProcess p;
+    inicia(p, QStringLiteral("ctrlc"));
+    esperaArquivo29(p);
+    ::kill(p.processId(), SIGINT);
+    termina(p);
+    const QString erros = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 2) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("Atenção: Operação Cancelada!!"))) << erros.toStdString();
+    EXPECT_TRUE(erros.contains(QStringLiteral("os que estiverem na pasta são de uma geração anterior):\n  ")
+                               + kPrefixo + QStringLiteral("ConciliacaoBancaria.txt")))
+        << erros.toStdString();
+    pastaComoAMensagemDiz(QStringLiteral("ctrlc"));
+}
+
+TEST_F(GerarEmEspera, ComandoAlemDoTempoLimiteSaiComTresEACausa)
+{
+    inst->base().escreveZorvIni({{QStringLiteral("TempoLimiteComando"), QStringLiteral("3")}});
+    copiasAnteriores(QStringLiteral("limite"));
+    const Saida s = inst->gera(QStringLiteral("limite"));
+    EXPECT_EQ(s.codigo, 3) << s.texto.toStdString() << s.erros.toStdString();
+    EXPECT_TRUE(s.erros.contains(QStringLiteral("Erro: O banco de dados não respondeu em 3 segundos; o comando foi interrompido.")))
+        << s.erros.toStdString();
+    pastaComoAMensagemDiz(QStringLiteral("limite"));
 }
 
 }  // namespace

@@ -219,7 +219,8 @@ TEST_F(GeracaoParalelaTest, AbandonoEFalhaTerminamComoNoSequencial)
     tabela[5].gerar = [](Arquivo& a) { a.prepara(QStringLiteral("SELECT NADA FROM TABELA_QUE_NAO_EXISTE")); };
     const Retrato sequencial = executa(1);
     ASSERT_EQ(sequencial.fim, FimGeracao::Abandonada);
-    EXPECT_FALSE(sequencial.pasta.contains("201001032011Quatro.txt"));
+    // The abandoning file and those after it keep the earlier month's copy.
+    EXPECT_TRUE(sequencial.pasta.value("201001032011Quatro.txt").startsWith("ANTIGO"));
     EXPECT_TRUE(sequencial.pasta.value("201001032011Seis.txt").startsWith("ANTIGO"));
     EXPECT_EQ(executa(2), sequencial);
 
@@ -227,7 +228,7 @@ TEST_F(GeracaoParalelaTest, AbandonoEFalhaTerminamComoNoSequencial)
     tabela[3] = arquivo(4, "Quatro.txt", linhas(60, 7, "PRIMEIRO"));
     const Retrato falhaSequencial = executa(1);
     ASSERT_EQ(falhaSequencial.fim, FimGeracao::Falha);
-    EXPECT_FALSE(falhaSequencial.pasta.contains("201001032011Seis.txt"));
+    EXPECT_TRUE(falhaSequencial.pasta.value("201001032011Seis.txt").startsWith("ANTIGO"));
     EXPECT_EQ(executa(2), falhaSequencial);
 }
 

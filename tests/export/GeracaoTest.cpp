@@ -13,6 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace virer::exporta {
 namespace {
 
@@ -63,6 +70,7 @@ public:  // the case table reaches into the fixture
         Geracao g(*sessao, mexer, inst->pasta(), observador);
         if (!tabela.empty())
             g.defineTabela(std::move(tabela));
+        g.defineAnexos(anexos);
         // The run shows nothing itself; what it has to say comes back in its result.
         CanalTemporario canal([](const Mensagem& m) {
             ADD_FAILURE() << "the run showed a box: " << m.texto.toStdString();
@@ -108,6 +116,7 @@ public:  // the case table reaches into the fixture
     FormularioGeracao form;
     Registro observador;
     std::vector<Mensagem> mensagens;
+    int anexos = 2;
 };
 
 TEST_F(GeracaoTest, PreconditionsRefuseTheRunWithTheirMessagesAndTouchNoCourtFile)
@@ -271,6 +280,187 @@ TEST_F(GeracaoTest, AbandonShowsTheMessageKeepsEarlierFilesAndLeavesNoHalfFile)
     EXPECT_FALSE(QFile::exists(form.edCaminho + "201001032011Dois.txt"));
     EXPECT_FALSE(QFile::exists(form.edCaminho + "201001032011Tres.txt"));
     EXPECT_TRUE(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden).size() == 1);
+}
+
+// The files the run did not replace keep the earlier run's copy, whatever ended it, one after
+// the other or over two attachments: the folder then holds what the end message says.
+TEST_F(GeracaoTest, EndedRunKeepsTheEarlierCopyOfEveryFileItDidNotReplace)
+{
+    struct Caso {
+        const char* nome;
+        GeradorArquivo segundo;
+        FimGeracao fim;
+    };
+    const std::vector<Caso> casos = {
+        {"disco cheio",
+         [](Arquivo& a) {
+             a.escreve({QStringLiteral("2"), QStringLiteral("parte")});
+             throw std::runtime_error("Não foi possível gravar o arquivo: sem espaço em disco.");
+         },
+         FimGeracao::Falha},
+        {"erro da base", [](Arquivo& a) { a.prepara(QStringLiteral("SELECT NADA FROM TABELA_QUE_NAO_EXISTE")); },
+         FimGeracao::Falha},
+        {"abandono",
+         [](Arquivo& a) {
+             a.escreve({QStringLiteral("2"), QStringLiteral("parte")});
+             throw AbandonoGeracao(QStringLiteral("Relacionamento incompleto"));
+         },
+         FimGeracao::Abandonada},
+    };
+    for (const Caso& c : casos) {
+        for (int n : {1, 2}) {
+            SCOPED_TRACE(std::string(c.nome) + ", anexos " + std::to_string(n));
+            const QString pasta = saida.filePath(QStringLiteral("%1-%2/").arg(c.nome).arg(n));
+            ASSERT_TRUE(QDir().mkpath(pasta));
+            form.edCaminho = pasta;
+            for (const char* nome : {"Um.txt", "Dois.txt", "Tres.txt"}) {
+                QFile f(pasta + "201001032011" + nome);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(QByteArray("ANTERIOR ") + nome);
+            }
+            anexos = n;
+            const ResultadoGeracao r = executa(
+                {arquivo(1, "Um.txt", umaLinha("um")), arquivo(2, "Dois.txt", c.segundo), arquivo(3, "Tres.txt", umaLinha("tres"))});
+            EXPECT_EQ(r.fim, c.fim) << r.mensagem.toStdString();
+            EXPECT_EQ(conteudo("201001032011Um.txt"), QByteArray("0007UM    \r\n"));
+            EXPECT_EQ(conteudo("201001032011Dois.txt"), QByteArray("ANTERIOR Dois.txt"));
+            EXPECT_EQ(conteudo("201001032011Tres.txt"), QByteArray("ANTERIOR Tres.txt"));
+            // Nothing else: no temporary file, no lock.
+            EXPECT_EQ(QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
+        }
+    }
+}
+
+// Another account's link in a shared folder, under the name of a temporary file: before the run
+// (pointing where the clerk has no file yet) or planted as the file starts (pointing at a file of
+// the clerk's). The link is never written through; the court file is a file of its own.
+TEST_F(GeracaoTest, LinkUnderATemporaryNameIsNeverFollowed)
+{
+    const QString pasta = form.edCaminho;
+    const QString meu = saida.filePath(QStringLiteral("meu.txt"));
+    const QString ausente = saida.filePath(QStringLiteral("ainda-nao-existe.txt"));
+    {
+        QFile f(meu);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("MEU TEXTO");
+    }
+    ASSERT_TRUE(QFile::link(ausente, pasta + "201001032011Um.txt.parcial"));
+    struct Planta : Registro {
+        QString alvo, link;
+        void statusAtualizado(const LinhaStatus& l, bool nova) override
+        {
+            if (nova && l.arquivo.endsWith(QStringLiteral("Dois.txt"))) {
+                ASSERT_TRUE(QFile::link(alvo, link));
+            }
+            Registro::statusAtualizado(l, nova);
+        }
+    } planta;
+    planta.alvo = meu;
+    planta.link = pasta + "201001032011Dois.txt.parcial";
+    anexos = 1;  // the announcement comes before the file is created
+    Geracao g(*sessao, QStringLiteral("2011"), inst->pasta(), planta);
+    g.defineTabela({arquivo(1, "Um.txt", umaLinha("um")), arquivo(2, "Dois.txt", umaLinha("dois"))});
+    g.defineAnexos(anexos);
+    CanalTemporario canal([](const Mensagem&) { return Resposta::Ok; });
+    const ResultadoGeracao r = g.executa(form);
+
+    EXPECT_EQ(r.fim, FimGeracao::Sucesso) << r.mensagem.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ausente));
+    QFile f(meu);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("MEU TEXTO"));
+    for (const char* nome : {"Um.txt", "Dois.txt"}) {
+        const QFileInfo info(pasta + "201001032011" + nome);
+        EXPECT_FALSE(info.isSymLink()) << nome;
+        EXPECT_TRUE(info.isFile()) << nome;
+        EXPECT_FALSE(QFileInfo(info.filePath() + ".parcial").isSymLink()) << nome;
+    }
+    EXPECT_EQ(conteudo("201001032011Dois.txt"), QByteArray("0007DOIS  \r\n"));
+}
+
+// A run holding the month's folder (its lock file locked): the second is refused at once,
+// naming it, and touches nothing; once the first is gone its left-over lock file blocks nobody.
+TEST_F(GeracaoTest, SecondRunIntoTheSameMonthIsRefusedNamingTheFirst)
+{
+    const QString trava = form.edCaminho + QStringLiteral("201001032011.trava");
+    {
+        QFile f(form.edCaminho + "201001032011Um.txt");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ANTERIOR");
+    }
+    const int fd = ::open(QFile::encodeName(trava).constData(), O_RDWR | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    const QByteArray outra = "processo=4242\nusuario=fulano\nmaquina=prefeitura\ninicio=2011-04-02T09:15:00\n";
+    ASSERT_EQ(::write(fd, outra.constData(), outra.size()), outra.size());
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    const ResultadoGeracao recusada = executa({arquivo(1, "Um.txt", umaLinha("um"))});
+    EXPECT_EQ(recusada.fim, FimGeracao::Recusada);
+    EXPECT_EQ(recusada.mensagem,
+              QStringLiteral("Outra geração dos arquivos de 03/2011 já está gravando na pasta %1 (processo 4242 do "
+                             "usuário fulano em prefeitura, iniciada em 02/04/2011 09:15:00).\n"
+                             "Aguarde o fim dela, ou cancele-a, antes de gerar os arquivos de novo.")
+                  .arg(QDir::toNativeSeparators(saida.path())));
+    EXPECT_EQ(conteudo("201001032011Um.txt"), QByteArray("ANTERIOR"));
+    EXPECT_TRUE(observador.aceitas.empty());
+
+    ::close(fd);  // the first run dies: its lock goes with it, its file stays
+    const ResultadoGeracao depois = executa({arquivo(1, "Um.txt", umaLinha("um"))});
+    EXPECT_EQ(depois.fim, FimGeracao::Sucesso) << depois.mensagem.toStdString();
+    EXPECT_EQ(conteudo("201001032011Um.txt"), QByteArray("0007UM    \r\n"));
+    EXPECT_FALSE(QFileInfo::exists(trava));
+}
+
+// On a real server frozen (SIGSTOP) as the second file starts: the statement limit ends the run
+// with its cause and the cleanup, the earlier copies kept (scripts/test runs it on its server).
+class GeracaoServidor : public GeracaoTest {};
+
+TEST_F(GeracaoServidor, ServidorCongeladoNoMeioTerminaNoLimiteEGuardaOsAnteriores)
+{
+    bool ok = false;
+    const pid_t servidor = qEnvironmentVariableIntValue("VIRER_PID_SERVIDOR_TESTE", &ok);
+    if (!teste::alvoTeste().servidorReal() || !ok)
+        GTEST_SKIP() << "sem servidor de teste para congelar (scripts/servidor-firebird-teste)";
+    db::OpcoesConexao o = inst->opcoes();
+    o.tempoLimiteComandoSegundos = 2;
+    sessao = std::make_unique<db::Sessao>(o);
+    for (const char* nome : {"Um.txt", "Dois.txt", "Tres.txt"}) {
+        QFile f(form.edCaminho + "201001032011" + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("ANTERIOR ") + nome);
+    }
+    struct Congela : Registro {
+        pid_t pid = 0;
+        bool congelado = false;
+        void statusAtualizado(const LinhaStatus& l, bool nova) override
+        {
+            if (nova && l.arquivo.endsWith(QStringLiteral("Dois.txt")))
+                congelado = ::kill(pid, SIGSTOP) == 0;
+            Registro::statusAtualizado(l, nova);
+        }
+        ~Congela() override
+        {
+            if (congelado)
+                ::kill(pid, SIGCONT);
+        }
+    } congela;
+    congela.pid = servidor;
+    Geracao g(*sessao, QStringLiteral("2011"), inst->pasta(), congela);
+    g.defineTabela({arquivo(1, "Um.txt", umaLinha("um")), arquivo(2, "Dois.txt", umaLinha("dois")),
+                    arquivo(3, "Tres.txt", umaLinha("tres"))});
+    g.defineAnexos(1);  // the announcement comes before the file's statement
+    CanalTemporario canal([](const Mensagem&) { return Resposta::Ok; });
+    const ResultadoGeracao r = g.executa(form);
+    if (congela.congelado)
+        ::kill(servidor, SIGCONT);
+    congela.congelado = false;
+
+    EXPECT_EQ(r.fim, FimGeracao::Falha);
+    EXPECT_TRUE(r.mensagem.startsWith(QStringLiteral("O banco de dados não respondeu em 2 segundos;"))) << r.mensagem.toStdString();
+    EXPECT_EQ(conteudo("201001032011Um.txt"), QByteArray("0007UM    \r\n"));
+    EXPECT_EQ(conteudo("201001032011Dois.txt"), QByteArray("ANTERIOR Dois.txt"));
+    EXPECT_EQ(conteudo("201001032011Tres.txt"), QByteArray("ANTERIOR Tres.txt"));
+    EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
 }
 
 TEST_F(GeracaoTest, MissingOutputFolderFailsNamingTheFile)

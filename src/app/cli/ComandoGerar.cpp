@@ -15,8 +15,11 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace virer::cli {
 
@@ -191,7 +194,8 @@ QString pastaDeSaida(const QString& pedida, QString& erro)
     return pasta.endsWith(QLatin1Char('/')) ? pasta : pasta + QLatin1Char('/');
 }
 
-// Ctrl-C or SIGTERM asks the run to stop at the next file boundary, as the window's "Cancelar";
+// Ctrl-C or SIGTERM stops the run: the statement waiting on the database is interrupted (see
+// Interruptor) and the run ends at once, its temporary files removed and the earlier files kept;
 // a second one ends the program at once.
 volatile std::sig_atomic_t pedidosDeParada = 0;
 
@@ -203,6 +207,34 @@ extern "C" void pedeParada(int sinal)
     }
     pedidosDeParada = 1;
 }
+
+// A signal handler may only set a flag: this thread turns it into the interruption of whatever
+// waits on the database, again and again until the run ends, so a statement that starts after
+// the signal is stopped too.
+class Interruptor {
+public:
+    Interruptor()
+        : thread_([this] {
+              while (!fim_.load()) {
+                  if (pedidosDeParada > 0)
+                      db::interrompeComandos();
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+              }
+          })
+    {
+    }
+    ~Interruptor()
+    {
+        fim_ = true;
+        thread_.join();
+    }
+    Interruptor(const Interruptor&) = delete;
+    Interruptor& operator=(const Interruptor&) = delete;
+
+private:
+    std::atomic<bool> fim_{false};
+    std::thread thread_;
+};
 
 // Prints each file's row as the status list shows it.
 class ObservadorTerminal : public ObservadorGeracao {
@@ -332,6 +364,7 @@ int comandoGerar(const QStringList& args)
             fim.push_back(m);
             return m.pergunta ? Resposta::Sim : Resposta::Ok;
         });
+        Interruptor interruptor;
         r = geracao.executa(f);
     }
     if (!r.mensagem.isEmpty())

@@ -7,6 +7,7 @@
 
 #include <firebird/Interface.h>
 
+#include <atomic>
 #include <memory>
 
 namespace virer::db::detail {
@@ -68,6 +69,10 @@ public:
         ErroBanco e = erroDoStatus(cliente_, &status_);
         if (conexaoPerdida(e.gdscode()))
             perdida_ = true;
+        // Our words alone: the engine's code after an interruption is a cancel or a lost
+        // connection, which would be explained as something else.
+        if (const int motivo = interrupcao.load())
+            return ErroBanco(textoDaInterrupcao(motivo));
         return e;
     }
     bool perdida() const { return perdida_; }
@@ -87,7 +92,15 @@ public:
         }
     }
 
+    // Why the call under way was interrupted (Interrupcao), set by the watchdog: the server's
+    // own text ("operation was cancelled", "connection lost") would not tell the clerk why.
+    enum Interrupcao { Nenhuma = 0, TempoEsgotado = 1, Pedido = 2 };
+    std::atomic<int> interrupcao{Nenhuma};
+    int limiteSegundos = 0;
+
 private:
+    QString textoDaInterrupcao(int motivo) const;
+
     const Cliente& cliente_;
     Firebird::CheckStatusWrapper status_;
     bool perdida_ = false;

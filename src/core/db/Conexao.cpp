@@ -92,6 +92,9 @@ Conexao::Conexao(const OpcoesConexao& opcoes, bool criaBase)
                             e.texto(),
                         e.sqlcode(), e.gdscode());
     }
+    status_.limiteSegundos = opcoes.tempoLimiteComandoSegundos;
+    registraNaVigia(this);
+    vigiada_ = true;
 }
 
 Conexao::~Conexao()
@@ -137,6 +140,7 @@ ITransaction* Conexao::transacao()
         throw erroDeConexaoPerdida();
     if (!transacao_) {
         IAttachment* a = anexo();
+        Espera espera(*this);
         transacao_.reset(a->startTransaction(status_(), sizeof kTpb, kTpb));
         status_.verifica();
     }
@@ -157,6 +161,7 @@ void Conexao::commit()
         throw erroDeConexaoPerdida();
     // The transaction ends: a cursor still open loses its rows and says so at its next fetch.
     avisaFimDaTransacao();
+    Espera espera(*this);
     transacao_->commit(status_());
     if (!status_.falhou()) {
         (void)transacao_.release();  // a successful commit releases the interface
@@ -171,6 +176,7 @@ void Conexao::commitRetendo()
         return;
     if (largaSePerdida())
         throw erroDeConexaoPerdida();
+    Espera espera(*this);
     transacao_->commitRetaining(status_());
     if (!status_.falhou())
         return;
@@ -202,6 +208,7 @@ void Conexao::rollback()
     if (largaSePerdida())
         throw erroDeConexaoPerdida();
     avisaFimDaTransacao();
+    Espera espera(*this);
     transacao_->rollback(status_());
     if (!status_.falhou()) {
         (void)transacao_.release();
@@ -220,6 +227,10 @@ void Conexao::desregistra(UsuarioConexao* u) noexcept
 
 void Conexao::fecha() noexcept
 {
+    if (vigiada_) {
+        desregistraDaVigia(this);
+        vigiada_ = false;
+    }
     const std::vector<UsuarioConexao*> usuarios = std::move(usuarios_);
     usuarios_.clear();
     for (UsuarioConexao* u : usuarios)

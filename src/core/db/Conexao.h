@@ -5,6 +5,7 @@
 
 #include "core/db/Cliente.h"
 
+#include <atomic>
 #include <vector>
 
 namespace virer::db::detail {
@@ -55,7 +56,24 @@ public:
     void registra(UsuarioConexao* u) { usuarios_.push_back(u); }
     void desregistra(UsuarioConexao* u) noexcept;
 
+    // A call that may wait on the database, from its start to its error read: the watchdog
+    // interrupts it past the connection's limit or at interrompeComandos().
+    class Espera {
+    public:
+        explicit Espera(Conexao& c);
+        ~Espera();
+        Espera(const Espera&) = delete;
+        Espera& operator=(const Espera&) = delete;
+
+    private:
+        Conexao& c_;
+    };
+    // The watchdog's look at this connection (its thread, under its lock): `agora` in
+    // milliseconds of the steady clock; `pedido`: interrupt whatever waits.
+    void vigia(qint64 agora, bool pedido) noexcept;
+
 private:
+    void cancela(int modo) noexcept;
     void avisaFimDaTransacao() noexcept;
     [[noreturn]] void desfazDepoisDeFalha();
     bool largaSePerdida() noexcept;
@@ -66,7 +84,15 @@ private:
     Ref<Firebird::IAttachment> anexo_;
     Ref<Firebird::ITransaction> transacao_;
     std::vector<UsuarioConexao*> usuarios_;
+    std::atomic<qint64> esperaDesde_{0};  // steady-clock milliseconds; 0: no call waiting
+    qint64 interrompidaEm_ = 0;           // the watchdog's own
+    bool abortada_ = false;               // the watchdog's own
+    bool vigiada_ = false;
 };
+
+// The watchdog (Vigia.cpp) looks at the connection from its registration until it is removed.
+void registraNaVigia(Conexao* c);
+void desregistraDaVigia(Conexao* c) noexcept;
 
 // "server:path", or the path alone for the embedded engine.
 QByteArray textoDeConexao(const OpcoesConexao& opcoes);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <algorithm>
+#include <optional>
 
 namespace virer::db {
 
@@ -148,9 +149,12 @@ void Consulta::Impl::prepara(const QString& sql)
     const QByteArray texto = paraWin1252(sql);
     IAttachment* anexo = conexao->anexo();
     ITransaction* tra = conexao->transacao();
-    comando.reset(anexo->prepare(st()(), tra, static_cast<unsigned>(texto.size()), texto.constData(), 3,
-                                 IStatement::PREPARE_PREFETCH_METADATA));
-    st().verifica();
+    {
+        detail::Conexao::Espera espera(*conexao);
+        comando.reset(anexo->prepare(st()(), tra, static_cast<unsigned>(texto.size()), texto.constData(), 3,
+                                     IStatement::PREPARE_PREFETCH_METADATA));
+        st().verifica();
+    }
     tipoComando = comando->getType(st()());
     st().verifica();
     Ref<IMessageMetadata> entrada(comando->getInputMetadata(st()()));
@@ -200,6 +204,7 @@ void Consulta::Impl::leBlobs()
             continue;
         ISC_QUAD id;
         std::memcpy(&id, linha.data() + c.deslocamento, sizeof id);
+        detail::Conexao::Espera espera(*conexao);
         Ref<IBlob> blob(conexao->anexo()->openBlob(st()(), conexao->transacao(), &id, 0, nullptr));
         st().verifica();
         qsizetype lidos = 0;
@@ -229,6 +234,7 @@ int Consulta::Impl::executaSemCursor(bool comSaida)
 {
     ITransaction* tra = conexao->transacao();
     const auto msg = parametros.monta(*conexao, tra);
+    detail::Conexao::Espera espera(*conexao);
     comando->execute(st()(), tra, msg.metadados, msg.dados, comSaida ? saida.get() : nullptr,
                      comSaida ? linha.data() : nullptr);
     st().verifica();
@@ -292,8 +298,11 @@ void Consulta::abre()
     }
     ITransaction* tra = d.conexao->transacao();
     const auto msg = d.parametros.monta(*d.conexao, tra);
-    d.cursor.reset(d.comando->openCursor(d.st()(), tra, msg.metadados, msg.dados, d.saida.get(), 0));
-    d.st().verifica();
+    {
+        detail::Conexao::Espera espera(*d.conexao);
+        d.cursor.reset(d.comando->openCursor(d.st()(), tra, msg.metadados, msg.dados, d.saida.get(), 0));
+        d.st().verifica();
+    }
     if (d.escuta)
         d.escuta->executado(d.numero, d.parametros.valores(), true);
 }
@@ -317,8 +326,10 @@ bool Consulta::proxima()
         }
         return false;
     }
+    std::optional<detail::Conexao::Espera> espera(std::in_place, *d.conexao);
     const int r = d.cursor->fetchNext(d.st()(), d.linha.data());
     if (r == IStatus::RESULT_OK) {
+        espera.reset();
         d.temLinha = true;
         d.leBlobs();
         if (d.escuta)
@@ -327,12 +338,14 @@ bool Consulta::proxima()
     }
     d.temLinha = false;
     if (r == IStatus::RESULT_NO_DATA) {
+        espera.reset();
         d.fechaCursor();
         if (d.escuta)
             d.escuta->buscado(d.numero, false);
         return false;
     }
     ErroBanco erro = d.st().erro();
+    espera.reset();
     d.fechaCursor();
     throw erro;
 }

@@ -61,4 +61,10 @@ private:
     friend class Consulta;
 };
 
+// Interrupts every call now waiting on a database in this process (Ctrl-C): the call fails with
+// "interrompido a pedido do usuário". The engine is asked to stop it; a server that does not
+// answer loses the connection after a short grace. Safe from any thread, not from a signal
+// handler. Calls that start later are not affected.
+void interrompeComandos();
+
 }  // namespace virer::db
