@@ -31,11 +31,14 @@ QString& recusaDasTravas()
 // machine; anyone else gets a private folder.
 void preparaPastaDeTravas()
 {
+    const QString sistema = QStringLiteral("/tmp/firebird");
     const EscolhaDeTravas escolha = escolhePastaDeTravas(
-        qEnvironmentVariable("FIREBIRD_LOCK"), QStringLiteral("/tmp/firebird"),
+        qEnvironmentVariable("FIREBIRD_LOCK"), sistema,
         QDir::tempPath() + QStringLiteral("/virer-firebird-%1").arg(::getuid()));
     recusaDasTravas() = escolha.recusa;
-    if (!escolha.pasta.isEmpty())
+    // The system's folder is the engine's own default: left unset, so a program started from
+    // here by another account does not inherit it.
+    if (!escolha.pasta.isEmpty() && escolha.pasta != sistema)
         qputenv("FIREBIRD_LOCK", QFile::encodeName(escolha.pasta));
 }
 

@@ -85,6 +85,8 @@ EscolhaDeTravas escolhePastaDeTravas(const QString& definida, const QString& sis
         QString motivo = criaSeFaltar(definida);
         if (motivo.isEmpty())
             motivo = motivoPastaInsegura(definida);
+        if (motivo.isEmpty() && ::access(QFile::encodeName(definida).constData(), W_OK | X_OK) != 0)
+            motivo = QStringLiteral("esta conta não pode gravar nela");
         if (!motivo.isEmpty())
             return {{}, recusa(definida, motivo,
                                QStringLiteral("Ela vem da variável de ambiente FIREBIRD_LOCK: aponte-a para uma pasta "

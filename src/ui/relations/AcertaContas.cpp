@@ -1,6 +1,6 @@
 #include "ui/relations/AcertaContas.h"
 
-#include "relations/Relacoes.h"
+#include "relations/AcertaContas.h"
 #include "ui/principal/GradeEdicao.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // small look-up window that picks a code from a list.
 
 #include "core/Tdm.h"
-#include "relations/Relacoes.h"
+#include "relations/Acerto.h"
 #include "ui/principal/JanelaModal.h"
 
 class QComboBox;

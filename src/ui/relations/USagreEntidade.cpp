@@ -1,6 +1,6 @@
 #include "ui/relations/USagreEntidade.h"
 
-#include "relations/Relacoes.h"
+#include "relations/SagreEntidade.h"
 #include "ui/principal/GradeEdicao.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "ui/relations/USagresUnidade.h"
 
-#include "relations/Relacoes.h"
+#include "relations/SagresUnidade.h"
 #include "ui/principal/GradeEdicao.h"
 
 #include <QLabel>
@@ -78,7 +78,7 @@ void TFSagresUnidade::FormShow()
     cdsUnidade_->defineFiltro([emUso, codlo](const TabelaEditavel&, const std::vector<QVariant>& linha) {
         return codlo >= 0 && emUso.contains(linha[size_t(codlo)].toString().trimmed());
     });
-    carregaGrade(dm_, cdsUnidade_, QStringLiteral("SELECT * FROM TABUNIDADE"));
+    carregaGrade(dm_, cdsUnidade_, QString::fromLatin1(relacoes::kSqlUnidades));
     DBGrid1_->setCurrentIndex(cdsUnidade_->index(0, 2));
 }
 
