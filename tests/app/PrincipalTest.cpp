@@ -130,17 +130,19 @@ pid_t filhoDe(qint64 pai)
     return 0;
 }
 
-// Whether `pid` runs `programa` and has a handler of its own for `sinal` (before that, the
-// signal's default action would end it on the spot).
-bool escutaSinal(pid_t pid, const QString& programa, int sinal)
+// Whether `pid` runs virer and holds `sinal` for itself (blocked in its main thread, to be taken
+// by the thread that waits for it); before that, the signal's default action would end it.
+bool guardaOSinal(pid_t pid, int sinal)
 {
-    if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() != QFileInfo(programa).canonicalFilePath())
+    // The fork of the stand-in before it runs virer is the stand-in still: only virer counts.
+    const QString virer = QFileInfo(programaPrincipal()).absolutePath() + QStringLiteral("/virer");
+    if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() != QFileInfo(virer).canonicalFilePath())
         return false;
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return false;
     for (const QByteArray& linha : status.readAll().split('\n'))
-        if (linha.startsWith("SigCgt:"))
+        if (linha.startsWith("SigBlk:"))
             return (linha.mid(7).trimmed().toULongLong(nullptr, 16) >> (sinal - 1)) & 1;
     return false;
 }
@@ -149,8 +151,9 @@ bool escutaSinal(pid_t pid, const QString& programa, int sinal)
 
 // A logout (SIGTERM) or Ctrl-C in the terminal that started it (SIGINT) closes the program the
 // way the clerk would, exit code 0; the engine's client library traps both signals and the
-// program used to go on running. The signal is sent again until it is heard, as a session's
-// end would: one may come while the engine's library still holds the signal.
+// program used to go on running. Sent as soon as the program holds the signal (from its first
+// instants: the handshake, the database being opened), and again until it is heard, as a
+// session's end would.
 TEST(VirerDesktop, TerminaLimpoComSigtermESigint)
 {
     virer::teste::InstalacaoTeste inst(
@@ -165,13 +168,12 @@ TEST(VirerDesktop, TerminaLimpoComSigtermESigint)
         principal.setProcessEnvironment(env);
         principal.start(programaPrincipal(), {"--usuario", "MARIA", "--instalacao", inst.pasta()});
         ASSERT_TRUE(principal.waitForStarted());
-        const QString programa = QFileInfo(programaPrincipal()).absolutePath() + QStringLiteral("/virer");
         pid_t virer = 0;
-        for (int i = 0; i < 400 && !(virer && escutaSinal(virer, programa, sinal)); ++i) {
+        for (int i = 0; i < 1200 && !(virer && guardaOSinal(virer, sinal)); ++i) {
             QThread::msleep(50);
             virer = filhoDe(principal.processId());
         }
-        ASSERT_TRUE(virer && escutaSinal(virer, programa, sinal)) << principal.readAllStandardError().toStdString();
+        ASSERT_TRUE(virer && guardaOSinal(virer, sinal)) << principal.readAllStandardError().toStdString();
         bool terminou = false;
         for (int i = 0; i < 60 && !terminou; ++i) {
             ::kill(virer, sinal);

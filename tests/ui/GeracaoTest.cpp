@@ -49,6 +49,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <unistd.h>
 
 using namespace virer;
 using namespace virer::ui;
@@ -677,7 +678,7 @@ TEST_F(JanelaGeracao, SigtermDuranteAExecucaoParaNoFimDoArquivo)
     dialogo->show();
     ASSERT_EQ(QApplication::activeModalWidget(), dialogo.data());
 
-    ::raise(SIGTERM);
+    ::kill(::getpid(), SIGTERM);  // to the process, as a logout sends it
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogo.isNull(); }, 10000));
     EXPECT_TRUE(principal->isVisible());  // the file being written comes first
     porteira.solta = true;

@@ -13,9 +13,14 @@
 #include <QApplication>
 #include <QLocale>
 
+namespace {
+// Before main, before any thread: see preparaSaidaPorSinal.
+const bool g_sinais = (virer::ui::preparaSaidaPorSinal(), true);
+}  // namespace
+
 int main(int argc, char* argv[])
 {
-    virer::ui::preparaSaidaPorSinal();
+    (void)g_sinais;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("virer"));
     QApplication::setApplicationDisplayName(QStringLiteral("VIR-ER"));

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <pthread.h>
+#include <thread>
 
 namespace virer::ui {
 
@@ -58,6 +60,23 @@ void preparaSaidaPorSinal()
 {
     if (g_tubo[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_tubo) != 0)
         return;
+    // Blocked here, before any other thread exists, so every thread inherits the block and only
+    // the waiting thread takes the signals: the handler the engine's library installs when it
+    // opens a database never runs (it starts the engine's own shutdown, which hangs an attach
+    // in progress and leaves the program running).
+    sigset_t sinais;
+    sigemptyset(&sinais);
+    sigaddset(&sinais, SIGTERM);
+    sigaddset(&sinais, SIGINT);
+    ::pthread_sigmask(SIG_BLOCK, &sinais, nullptr);
+    std::thread([sinais] {
+        for (;;) {
+            int sinal = 0;
+            if (::sigwait(&sinais, &sinal) == 0)
+                aoSinal(sinal);
+        }
+    }).detach();
+    // For threads started before this call (a program that comes here late), a handler too.
     struct sigaction acao {};
     acao.sa_handler = aoSinal;
     sigemptyset(&acao.sa_mask);

@@ -9,7 +9,8 @@ class QWidget;
 
 namespace virer::ui {
 
-// First thing in main: from then on a signal is kept until the main window can hear it.
+// Before any other thread starts (a static initialiser of the program): from then on a signal
+// is kept until the main window can hear it.
 void preparaSaidaPorSinal();
 
 // The signals (the ones kept since preparaSaidaPorSinal() too) reach `principal` on the GUI thread.
