@@ -353,6 +353,7 @@ void TfrmGeraArquivoTXT::montaJanela()
     lstStatus_->setAccessibleName(QStringLiteral("Arquivos Gerados"));
     lstStatus_->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"),
                                  QStringLiteral("Tamanho"), QStringLiteral("Arquivo Gerado em...")});
+    lstStatus_->header()->setAccessibleName(QStringLiteral("Colunas dos Arquivos Gerados"));
     lstStatus_->setRootIsDecorated(false);
     lstStatus_->setUniformRowHeights(true);
     lstStatus_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -421,6 +422,7 @@ void TfrmGeraArquivoTXT::montaJanela()
     gradeErros_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gradeErros_->setSelectionBehavior(QAbstractItemView::SelectRows);
     gradeErros_->verticalHeader()->hide();
+    gradeErros_->horizontalHeader()->setAccessibleName(QStringLiteral("Colunas do Log de Erros"));
     gradeErros_->verticalHeader()->setDefaultSectionSize(gradeErros_->fontMetrics().height() + 6);
     gradeErros_->setWordWrap(false);
     gradeErros_->setColumnWidth(0, 30);

@@ -58,6 +58,11 @@ void nomeiaCombo(QComboBox* combo, const QString& nome)
     }();
     (void)instalada;
     combo->setProperty(kNomeado, true);
+    // Qt may have built the combo's interface already (its items emit events): drop it, so
+    // the next reader gets this one.
+    QAccessibleInterface* antiga = QAccessible::queryAccessibleInterface(combo);
+    if (antiga && !dynamic_cast<ComboNomeado*>(antiga))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(antiga));
     combo->setAccessibleName(nome);
     if (QLineEdit* texto = combo->lineEdit())
         texto->setAccessibleName(nome);
