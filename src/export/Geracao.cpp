@@ -5,6 +5,7 @@
 #include "core/ErroSistema.h"
 #include "export/ExecucaoGeracao.h"
 #include "export/PreCondicoes.h"
+#include "export/RegrasJanela.h"
 #include "export/TravaGeracao.h"
 #include "export/ValidacaoFormulario.h"
 
@@ -257,7 +258,7 @@ void Geracao::corre(const FormularioGeracao& formulario, Execucao& exec)
     // Every file in the output folder itself, whatever the settings hold.
     // (A folder without its last separator makes its name part of the files' names: the
     // files then go in the folder above, as they always did.)
-    const QString pastaFinal = QDir::cleanPath(QFileInfo(exec.pasta + QStringLiteral("x")).absolutePath());
+    const QString pastaFinal = pastaDosArquivos(exec.pasta);
     for (const DefinicaoArquivo& def : tabela_) {
         const QFileInfo final(exec.caminho(def));
         const QString nome = exec.exibicao(def);

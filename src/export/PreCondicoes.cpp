@@ -1,6 +1,7 @@
 #include "export/PreCondicoes.h"
 
 #include "core/Configuracao.h"
+#include "export/RegrasJanela.h"
 #include "export/ValidacaoFormulario.h"
 
 #include <QStringList>
@@ -15,11 +16,6 @@ const QString kInterrompido = QStringLiteral("Lançamento interrompido!!!");
 Mensagem recusa(const QString& texto, Icone icone = Icone::Informacao, const QString& titulo = kAtencao)
 {
     return Mensagem{texto, titulo, icone, false};
-}
-
-QString literalData(const QDate& d)
-{
-    return QLatin1Char('\'') + d.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
 }
 
 QString semTransferencia(const QString& movimento, const QString& usada)
@@ -45,6 +41,26 @@ std::optional<Mensagem> recusaMes(const FormularioGeracao& f)
     return std::nullopt;
 }
 
+std::optional<Mensagem> recusaFormulario(const FormularioGeracao& f, QString* campo)
+{
+    auto doCampo = [campo](const char* nome, const QString& texto) {
+        if (campo)
+            *campo = QString::fromLatin1(nome);
+        return recusa(texto);
+    };
+    if (auto m = recusaMes(f))
+        return doCampo("mes", m->texto);
+    if (auto m = recusaCaractereDeControle(kCampoNome, f.edNome))
+        return doCampo("edNome", *m);
+    if (!f.edCPF.isEmpty() && confereCpf(f.edCPF).resultado == ConferenciaCpf::Resultado::Invalido)
+        return doCampo("edCPF", mensagemCpfInvalido(f.edCPF));
+    if (auto m = recusaCaractereDeControle(kCampoAto, f.cbAto))
+        return doCampo("cbAto", *m);
+    if (!unidadeValida(f.edUnidade))
+        return doCampo("edUnidade", mensagemUnidadeInvalida(f.edUnidade));
+    return std::nullopt;
+}
+
 std::optional<Mensagem> verificaPreCondicoes(db::Sessao& sessao, const QString& mexer, const FormularioGeracao& f,
                                              ContextoGeracao& ctx, QString* campo)
 {
@@ -63,12 +79,14 @@ std::optional<Mensagem> verificaPreCondicoes(db::Sessao& sessao, const QString& 
     if (mexer.size() != 4 || !anoOk || ano < 1)
         return recusa(QStringLiteral("O Exercício (") + mexer + QStringLiteral(") não é Válido!"));
 
-    const int mes = f.mes.toInt();
+    const std::optional<PeriodoGeracao> periodo = periodoDoMes(mexer, f.mes);
+    if (!periodo)
+        return recusa(mensagemMesInvalido(f.mes));
     ctx.mexer = mexer;
-    ctx.inicio = QDate(ano, mes, 1);
-    ctx.fim = QDate(ano, mes, ctx.inicio.daysInMonth());
-    ctx.sDtIni = literalData(ctx.inicio);
-    ctx.sDtFim = literalData(ctx.fim);
+    ctx.inicio = periodo->inicio;
+    ctx.fim = periodo->fim;
+    ctx.sDtIni = periodo->sDtIni;
+    ctx.sDtFim = periodo->sDtFim;
 
     {
         db::Consulta q = sessao.prepara(QStringLiteral(

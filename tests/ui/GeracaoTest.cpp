@@ -21,6 +21,9 @@
 #include "ui/reports/PreviaRelatorio.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAbstractItemView>
+#include <QTextBrowser>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,6 +119,28 @@ public:
 public slots:
     void abre(const QUrl& url) { pedidos << url; }
 };
+
+QString nomeAcessivel(QObject* o)
+{
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(o);
+    return i ? i->text(QAccessible::Name) : QString();
+}
+
+// Every name a screen reader finds under `o`, its cells included.
+QStringList nomesAcessiveis(QAccessibleInterface* i, int profundidade = 3)
+{
+    QStringList nomes;
+    if (!i || profundidade < 0)
+        return nomes;
+    for (int c = 0; c < i->childCount(); ++c) {
+        QAccessibleInterface* filho = i->child(c);
+        if (!filho)
+            continue;
+        nomes << filho->text(QAccessible::Name);
+        nomes << nomesAcessiveis(filho, profundidade - 1);
+    }
+    return nomes;
+}
 
 class JanelaGeracao : public ::testing::Test {
 public:  // the case tables reach into the fixture
@@ -768,6 +793,161 @@ TEST_F(JanelaGeracao, ParametrosQueODiscoRecusaAvisamEMantemOArquivo)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), antigos);
     EXPECT_EQ(lista()->topLevelItemCount(), 0) << "no court file after a refused start";
+}
+
+// The number typed shows the entity's name at once; a number that is not registered says so.
+TEST_F(JanelaGeracao, NomeDaEntidadeAoDigitar)
+{
+    const std::vector<Entidade> entidades = dm->CdsEntidade();
+    ASSERT_FALSE(entidades.empty());
+    auto* empresa = filho<QLineEdit>("edEmpresa");
+    auto* nome = filho<QLabel>("lblNome");
+    empresa->clear();
+    EXPECT_EQ(nome->text(), "");
+    QTest::keyClicks(empresa, QString::number(entidades.front().EMPRESA));
+    EXPECT_EQ(nome->text(), entidades.front().NOME.trimmed());
+    QTest::keyClicks(empresa, "999");
+    EXPECT_EQ(nome->text(), "Entidade não cadastrada");
+
+    // Registered in the suite while the window is open.
+    dm->Conexao().executa(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (77, 'FUNDO NOVO')"));
+    dm->Conexao().commit();
+    empresa->clear();
+    QTest::keyClicks(empresa, "77");
+    EXPECT_EQ(nome->text(), "FUNDO NOVO");
+}
+
+// The selected error row whole under the grid (the grid cuts the solution at 250 characters);
+// the status list and the grid share the height through a handle the clerk moves.
+TEST_F(JanelaGeracao, DetalheDoErroInteiroSobAGrade)
+{
+    const QString solucao = QStringLiteral("ACESSE O MENU RELACIONAMENTO DAS TABELAS E INFORME O CÓDIGO ").repeated(6) + "FIM";
+    ASSERT_GT(solucao.size(), 250);
+    auto tabela = tabelaTeste(nullptr);
+    tabela[0].gerar = [solucao](Arquivo& arq) {
+        arq.escreve({QStringLiteral("1"), QStringLiteral("LINHA")});
+        arq.erro(QStringLiteral("UNIDADE ORCAMENTARIA"), QStringLiteral("02.001"), QStringLiteral("SEM CODIGO"), solucao);
+        arq.erro(QStringLiteral("EMPENHOS"), QStringLiteral("19"), QStringLiteral("CPF/CNPJ DO CREDOR INVALIDO"),
+                 QStringLiteral("INFORME O CPF"));
+    };
+    janela->defineTabela(tabela);
+    escolheMes(3);
+    defineEntidade("1");
+    gera();
+    auto* grade = filho<QTableView>("gradeErros");
+    auto* detalhe = filho<QTextBrowser>("detalheErro");
+    ASSERT_EQ(grade->model()->rowCount(), 2);
+    EXPECT_TRUE(detalhe->isVisible());
+    EXPECT_EQ(detalhe->toPlainText(),
+              "Tipo: UNIDADE ORCAMENTARIA\nChave: 02.001\nErro: SEM CODIGO\nSolução: " + solucao.trimmed());
+    grade->setCurrentIndex(grade->model()->index(1, 2));
+    EXPECT_EQ(detalhe->toPlainText(),
+              "Tipo: EMPENHOS\nChave: 19\nErro: CPF/CNPJ DO CREDOR INVALIDO\nSolução: INFORME O CPF");
+
+    // The clerk drags the handle: the share follows.
+    auto* divisao = filho<QSplitter>("pnlInferior");
+    const int total = divisao->sizes().value(0) + divisao->sizes().value(1);
+    divisao->setSizes({total / 2, total - total / 2});
+    EXPECT_NEAR(janela->percentualSuperior(), 50, 1);
+
+    gera();  // a new run starts with no row and no detail
+    EXPECT_EQ(grade->model()->rowCount(), 2);
+    EXPECT_TRUE(detalhe->toPlainText().startsWith("Tipo: UNIDADE ORCAMENTARIA"));
+}
+
+// A double click on a generated file with no editor (or one that is gone) says where to set it.
+TEST_F(JanelaGeracao, DuploCliqueSemEditorDizOndeInformar)
+{
+    janela->defineTabela(tabelaTeste(nullptr));
+    escolheMes(3);
+    defineEntidade("1");
+    gera();
+    ASSERT_EQ(lista()->topLevelItemCount(), 2);
+    for (const QString& editor : {QString(), saida.filePath("nao-existe")}) {
+        SCOPED_TRACE(editor.toStdString());
+        gravaParametro(QStringLiteral("BLOCO_NOTAS"), editor);
+        vistas.clear();
+        emit lista()->itemDoubleClicked(lista()->topLevelItem(0), 0);
+        ASSERT_EQ(vistas.size(), 1u);
+        EXPECT_TRUE(vistas[0].texto.contains("\"Utilitários\" > \"Caminho do Editor de Texto (Bloco de Notas)\""));
+        EXPECT_EQ(vistas[0].titulo, "Atenção");
+    }
+}
+
+// A folder typed without its final separator: the files lie in the folder above, with the
+// name as their prefix, and "Abrir Pasta" opens that folder.
+TEST_F(JanelaGeracao, AbrirPastaSemSeparadorFinalAbreAPastaDosArquivos)
+{
+    GerenciadorArquivos gerenciador;
+    janela->defineTabela(tabelaTeste(nullptr));
+    escolheMes(3);
+    defineEntidade("1");
+    filho<QLineEdit>("edCaminho")->setText(saida.path() + "/SAGRES");
+    vistas.clear();
+    gera();
+    ASSERT_TRUE(QFile::exists(saida.path() + "/SAGRES201001032011Primeiro.txt"));
+    vistas.clear();
+    QTest::mouseClick(filho<QPushButton>("btnPasta"), Qt::LeftButton);
+    EXPECT_TRUE(vistas.empty());
+    ASSERT_EQ(gerenciador.pedidos.size(), 1);
+    EXPECT_EQ(gerenciador.pedidos[0], QUrl::fromLocalFile(QDir::cleanPath(saida.path())));
+}
+
+// Esc while typing in the generation window closes that window, the form's program stays;
+// with no child open, Esc ends the program.
+TEST_F(JanelaGeracao, EscFechaAJanelaFilhaNaoOPrograma)
+{
+    QTemporaryDir pastaSocket;
+    std::unique_ptr<TFrmPrincipalPB2011> principal;
+    ASSERT_NO_FATAL_FAILURE(abrePelaPrincipal(principal, pastaSocket.path()));
+    principal->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+    auto* nome = filho<QLineEdit>("edNome");
+    nome->setFocus();
+    QTest::keyClicks(nome, "JOSE");
+    QTest::keyClick(nome, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return janela.isNull(); }, 5000));
+    EXPECT_TRUE(principal->isVisible());
+    EXPECT_EQ(principal->janelaFilhaAtiva(), nullptr);
+    QTest::keyClick(principal.get(), Qt::Key_Escape);
+    EXPECT_FALSE(principal->isVisible());
+}
+
+// A screen reader tells the rows apart by their state, reads the legend's icons, names the
+// combos by their labels (the act's text field too) and finds a name on every control.
+TEST_F(JanelaGeracao, LeitorDeTelaLeEstadoLegendaECombos)
+{
+    auto tabela = tabelaTeste(nullptr, true);
+    tabela[1].gerar = [](Arquivo& arq) { arq.semInformacao(); };
+    janela->defineTabela(tabela);
+    escolheMes(3);
+    defineEntidade("1");
+    gera();
+    ASSERT_EQ(lista()->topLevelItemCount(), 2);
+    const QStringList nomes = nomesAcessiveis(QAccessible::queryAccessibleInterface(lista()));
+    EXPECT_TRUE(nomes.contains("201001032011Primeiro.txt: Dados incorretos")) << nomes.join(" | ").toStdString();
+    EXPECT_TRUE(nomes.contains("201001032011Segundo.txt: Nenhuma Informação")) << nomes.join(" | ").toStdString();
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(nomeAcessivel(janela->findChild<QLabel*>(QStringLiteral("iconeLegenda%1").arg(i))),
+                  "Ícone: " + legendaStatus(i));
+
+    auto* ato = filho<QComboBox>("cbAto");
+    QAccessibleInterface* ia = QAccessible::queryAccessibleInterface(ato);
+    ASSERT_TRUE(ia);
+    EXPECT_EQ(ia->text(QAccessible::Name), "Tipo de Ato Juridico:");
+    EXPECT_EQ(ia->text(QAccessible::Value), "2 - Decreto");
+    EXPECT_EQ(ia->role(), QAccessible::ComboBox);
+    EXPECT_EQ(nomeAcessivel(ato->lineEdit()), "Tipo de Ato Juridico:");
+    EXPECT_EQ(nomeAcessivel(filho<QComboBox>("cboMesSAGRES")), "Mês de Referência");
+
+    for (QWidget* c : janela->findChildren<QWidget*>()) {
+        const bool controle = qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c)
+            || qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractItemView*>(c) || qobject_cast<QProgressBar*>(c);
+        if (!controle || !c->isVisible())
+            continue;
+        EXPECT_FALSE(nomeAcessivel(c).isEmpty()) << c->objectName().toStdString() << " " << c->metaObject()->className();
+    }
 }
 
 #include "GeracaoTest.moc"

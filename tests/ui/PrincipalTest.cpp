@@ -10,15 +10,19 @@
 #include "ui/principal/CaminhoNotas.h"
 #include "ui/principal/PrincipalPB.h"
 #include "ui/principal/Programas.h"
+#include "ui/principal/TraducaoQt.h"
 
 #include <QAccessible>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTranslator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -174,6 +178,11 @@ TEST(TFrmPrincipalPB2011, LiberadoMostraUsuarioOrgaoEConverteUmaVez)
     w.defineDm(&dm);
     w.show();
     EXPECT_EQ(w.textoPainel(1), "PREFEITURA DE ITABAIANA");
+    // A screen reader reads each panel's title and content.
+    EXPECT_EQ(nomeAcessivel(w.findChild<QLabel*>("painel2")), "Órgão: PREFEITURA DE ITABAIANA");
+    EXPECT_EQ(nomeAcessivel(w.findChild<QLabel*>("painel3")), "Versão : " + GetBuildInfo());
+    EXPECT_EQ(nomeAcessivel(w.findChild<QLabel*>("painel4")), QString::fromUtf8("Usuário: JOÃO"));
+    EXPECT_EQ(nomeAcessivel(w.findChild<QLabel*>("painel1")), "Painel");
     EXPECT_EQ(dm.MEXER, "2011");
     EXPECT_TRUE(captura.vistas.empty());
 
@@ -401,4 +410,23 @@ TEST(TfrmCaminhoNotas, AbreDoMenuSobreOFundo)
     EXPECT_TRUE(aberta.isNull());  // destroyed on close
     EXPECT_EQ(fundosEmUso(), 0);
     definePastaInstalacao({});
+}
+
+// Qt's own texts in Portuguese: an edit box's context menu reads "Desfazer" and "Colar" once
+// the program's translations are installed.
+TEST(TraducaoQt, MenuDeContextoEmPortugues)
+{
+    if (!QFile::exists(arquivoTraducaoQt()))
+        GTEST_SKIP() << "sem " << arquivoTraducaoQt().toStdString() << " (pacote qt6-translations-l10n)";
+    std::unique_ptr<QTranslator> tradutor = carregaTraducaoQt();
+    ASSERT_TRUE(tradutor);
+    ASSERT_TRUE(QCoreApplication::installTranslator(tradutor.get()));
+    QLineEdit campo;
+    std::unique_ptr<QMenu> menu(campo.createStandardContextMenu());
+    QCoreApplication::removeTranslator(tradutor.get());
+    QStringList textos;
+    for (QAction* a : menu->actions())
+        textos << a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    EXPECT_TRUE(textos.contains("Desfazer")) << textos.join(" | ").toStdString();
+    EXPECT_TRUE(textos.contains("Colar")) << textos.join(" | ").toStdString();
 }

@@ -12,6 +12,7 @@
 #include "ui/principal/CanalCaixas.h"
 #include "ui/principal/InfoPacotes.h"
 #include "ui/principal/PrincipalPB.h"
+#include "ui/principal/TraducaoQt.h"
 #include "ui/relations/AcertaContas.h"
 #include "ui/relations/UAcerto.h"
 #include "ui/relations/UEnte.h"
@@ -26,11 +27,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -46,6 +49,33 @@ bool grava(QWidget& janela, const QDir& pasta, const QString& nome)
     return ok;
 }
 
+// The installation's files as they were, put back byte for byte (or removed when they were
+// not there) when the drawing is done.
+class RestauraArquivos {
+public:
+    explicit RestauraArquivos(const QStringList& caminhos)
+    {
+        for (const QString& c : caminhos) {
+            QFile f(c);
+            antes_.append({c, f.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(f.readAll()) : std::nullopt});
+        }
+    }
+    ~RestauraArquivos()
+    {
+        for (const auto& [caminho, conteudo] : antes_) {
+            QFile f(caminho);
+            if (!conteudo) {
+                f.remove();
+            } else if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(*conteudo) != conteudo->size()) {
+                QTextStream(stderr) << "Não foi possível restaurar " << caminho << '\n';
+            }
+        }
+    }
+
+private:
+    QList<std::pair<QString, std::optional<QByteArray>>> antes_;
+};
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -53,6 +83,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("VIR-ER"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    virer::ui::instalaTraducaoQt();
     const QStringList args = virer::tiraOpcaoInstalacao(app.arguments());
     if (args.size() != 2) {
         QTextStream(stderr) << "Uso: virer-telas [--instalacao DIR] PASTA\n";
@@ -85,11 +116,14 @@ int main(int argc, char* argv[])
 
     {
         // The generation window after a run of March on the demo: the status list full, the
-        // error grid open. The files go to a folder of their own.
+        // error grid open. The files go to a folder of their own; the run keeps the form in the
+        // parameter file and rewrites the error log, which are put back as they were.
+        const RestauraArquivos restaura({virer::caminhoParametros(),
+                                         QDir(virer::pastaInstalacao()).filePath(QStringLiteral("LOG_ERROS.XML"))});
         virer::Tdm dm;
         QTemporaryDir pastaArquivos;
         virer::ui::TfrmGeraArquivoTXT geracao(dm);
-        geracao.resize(1280, 800);
+        geracao.resize(1366, 768);
         geracao.show();
         QApplication::processEvents();
         geracao.findChild<QComboBox*>(QStringLiteral("cboMesSAGRES"))->setCurrentIndex(2);

@@ -9,6 +9,7 @@
 #include "ui/principal/InfoPacotes.h"
 #include "ui/principal/PrincipalPB.h"
 #include "ui/principal/SaidaPorSinal.h"
+#include "ui/principal/TraducaoQt.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("VIR-ER"));
     // The clerk's regional settings: short dates "dd/mm/yyyy", the decimal comma.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    virer::ui::instalaTraducaoQt();
     virer::ui::instalaCanalCaixas();
 
     const QStringList args = virer::tiraOpcaoInstalacao(app.arguments());

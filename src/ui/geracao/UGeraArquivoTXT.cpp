@@ -5,13 +5,14 @@
 #include "core/Mensagens.h"
 #include "core/Tdm.h"
 #include "export/PreCondicoes.h"
+#include "export/RegrasJanela.h"
 #include "export/ValidacaoFormulario.h"
 #include "reports/RelatorioErros.h"
 #include "ui/geracao/ExecucaoEmFundo.h"
 #include "ui/geracao/ModeloErros.h"
 #include "ui/principal/AbreModal.h"
 #include "ui/principal/CoresGrade.h"
-#include "ui/principal/Janelas.h"
+#include "ui/principal/ComboAcessivel.h"
 #include "ui/principal/Programas.h"
 #include "ui/relations/LocalizaEmpresa.h"
 #include "ui/reports/PreviaRelatorio.h"
@@ -37,6 +38,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -88,53 +90,14 @@ QIcon iconeStatus(int indice)
     return QIcon(p);
 }
 
-// Error kinds (or a solution's menu) that another window of the program corrects.
-struct ErroParaJanela {
-    const char* trecho;  // found in TIPO or SOLUCAO, without regard to case
-    const char* classe;
-};
-const ErroParaJanela kErrosJanelas[] = {
-    {"VINCULOS DE APLICA", janelas::TFrmRelacionarFonte},
-    {"FONTE DE RECURSO", janelas::TFrmRelacionarFonte},
-    {"UNIDADES ORÇAMENTÁRIAS (ZORV - SAGRES)", janelas::TFSagresUnidade},
-    {"UNIDADE ORCAMENTARIA", janelas::TFSagresUnidade},
-    {"ENTIDADES CONTÁBEIS", janelas::TFSagreEntidade},
-    {"CADASTRO DE LICITA", janelas::TFrmLicitacao},
-    {"LICITACAO", janelas::TFrmLicitacao},
-};
-
-QString janelaDoErro(const RegistroErro& r)
-{
-    for (const ErroParaJanela& e : kErrosJanelas) {
-        const QString trecho = QString::fromUtf8(e.trecho);
-        if (r.tipo.contains(trecho, Qt::CaseInsensitive) || r.solucao.contains(trecho, Qt::CaseInsensitive))
-            return QString::fromLatin1(e.classe);
-    }
-    return {};
-}
-
-// The engine's own checks of the unit code and the CPF, made before the run starts so that
-// the focus goes to the field at once.
-std::optional<std::pair<Mensagem, QString>> recusaCampos(const FormularioGeracao& f)
-{
-    if (auto m = recusaCaractereDeControle(kCampoNome, f.edNome))
-        return std::pair{Mensagem{*m, kAtencao, Icone::Informacao, false}, QStringLiteral("edNome")};
-    if (!f.edCPF.isEmpty() && confereCpf(f.edCPF).resultado == ConferenciaCpf::Resultado::Invalido)
-        return std::pair{Mensagem{mensagemCpfInvalido(f.edCPF), kAtencao, Icone::Informacao, false},
-                         QStringLiteral("edCPF")};
-    if (auto m = recusaCaractereDeControle(kCampoAto, f.cbAto))
-        return std::pair{Mensagem{*m, kAtencao, Icone::Informacao, false}, QStringLiteral("cbAto")};
-    if (!unidadeValida(f.edUnidade))
-        return std::pair{Mensagem{mensagemUnidadeInvalida(f.edUnidade), kAtencao, Icone::Informacao, false},
-                         QStringLiteral("edUnidade")};
-    return std::nullopt;
-}
-
 QLabel* rotulo(const QString& texto, QWidget* parceiro, QWidget* pai)
 {
     auto* l = new QLabel(texto, pai);
     l->setBuddy(parceiro);
-    parceiro->setAccessibleName(texto.trimmed());
+    if (auto* combo = qobject_cast<QComboBox*>(parceiro))
+        nomeiaCombo(combo, texto.trimmed());
+    else
+        parceiro->setAccessibleName(texto.trimmed());
     return l;
 }
 
@@ -281,7 +244,7 @@ void TfrmGeraArquivoTXT::montaJanela()
                              QStringLiteral("12 - Dezembro")});
     cboMesSAGRES_->setPlaceholderText(QStringLiteral(" <Escolha o Mês>"));
     cboMesSAGRES_->setCurrentIndex(-1);
-    cboMesSAGRES_->setAccessibleName(QStringLiteral("Mês de Referência"));
+    nomeiaCombo(cboMesSAGRES_, QStringLiteral("Mês de Referência"));
     cboMesSAGRES_->setMinimumWidth(170);
     connect(cboMesSAGRES_, &QComboBox::currentIndexChanged, this, [this](int) { cboMesSAGRESChange(); });
 
@@ -339,6 +302,7 @@ void TfrmGeraArquivoTXT::montaJanela()
     lblNome_ = new QLabel(grupoEntidade);
     lblNome_->setObjectName(QStringLiteral("lblNome"));
     lblNome_->setAccessibleName(QStringLiteral("Nome da Entidade"));
+    connect(edEmpresa_, &QLineEdit::textChanged, this, &TfrmGeraArquivoTXT::edEmpresaChange);
     le->addWidget(edEmpresa_);
     le->addWidget(btnEntidade_);
     le->addWidget(lblNome_, 1);
@@ -389,6 +353,7 @@ void TfrmGeraArquivoTXT::montaJanela()
     lstStatus_->setAccessibleName(QStringLiteral("Arquivos Gerados"));
     lstStatus_->setHeaderLabels({QStringLiteral("Arquivo Gerado"), QStringLiteral("Linhas"), QStringLiteral("Data"),
                                  QStringLiteral("Tamanho"), QStringLiteral("Arquivo Gerado em...")});
+    lstStatus_->header()->setAccessibleName(QStringLiteral("Colunas dos Arquivos Gerados"));
     lstStatus_->setRootIsDecorated(false);
     lstStatus_->setUniformRowHeights(true);
     lstStatus_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -409,6 +374,8 @@ void TfrmGeraArquivoTXT::montaJanela()
     for (int i : {2, 1, 0, 3, 4}) {
         auto* icone = new QLabel(superior);
         icone->setPixmap(iconeStatus(i).pixmap(16, 16));
+        icone->setObjectName(QStringLiteral("iconeLegenda%1").arg(i));
+        icone->setAccessibleName(QStringLiteral("Ícone: ") + legendaStatus(i));
         auto* texto = new QLabel(legendaStatus(i), superior);
         texto->setObjectName(QStringLiteral("legenda%1").arg(i));
         auto* par = new QHBoxLayout;
@@ -455,6 +422,7 @@ void TfrmGeraArquivoTXT::montaJanela()
     gradeErros_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gradeErros_->setSelectionBehavior(QAbstractItemView::SelectRows);
     gradeErros_->verticalHeader()->hide();
+    gradeErros_->horizontalHeader()->setAccessibleName(QStringLiteral("Colunas do Log de Erros"));
     gradeErros_->verticalHeader()->setDefaultSectionSize(gradeErros_->fontMetrics().height() + 6);
     gradeErros_->setWordWrap(false);
     gradeErros_->setColumnWidth(0, 30);
@@ -474,7 +442,27 @@ void TfrmGeraArquivoTXT::montaJanela()
         menu.addAction(QStringLiteral("Abrir a janela de correção"), this, [this, i] { abreJanelaDoErro(i); });
         menu.exec(gradeErros_->viewport()->mapToGlobal(p));
     });
-    li->addWidget(gradeErros_, 1);
+    // The whole error of the selected row, wrapped, under the grid: nothing left to a tooltip.
+    detalheErro_ = new QTextBrowser(inferior);
+    detalheErro_->setObjectName(QStringLiteral("detalheErro"));
+    detalheErro_->setAccessibleName(QStringLiteral("Detalhe do Erro"));
+    detalheErro_->setOpenLinks(false);
+    detalheErro_->setLineWrapMode(QTextEdit::WidgetWidth);
+    divisaoErros_ = new QSplitter(Qt::Vertical, inferior);
+    divisaoErros_->setObjectName(QStringLiteral("pnlErros"));
+    divisaoErros_->setChildrenCollapsible(false);
+    divisaoErros_->addWidget(gradeErros_);
+    divisaoErros_->addWidget(detalheErro_);
+    divisaoErros_->setStretchFactor(0, 3);
+    divisaoErros_->setStretchFactor(1, 1);
+    connect(gradeErros_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& atual) { mostraDetalheErro(atual.row()); });
+    connect(modeloErros_, &QAbstractItemModel::modelReset, this, [this] { mostraDetalheErro(-1); });
+    connect(modeloErros_, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!gradeErros_->currentIndex().isValid() && modeloErros_->rowCount() > 0)
+            gradeErros_->setCurrentIndex(modeloErros_->index(0, 2));
+    });
+    li->addWidget(divisaoErros_, 1);
     divisao_->addWidget(superior);
     divisao_->addWidget(inferior);
     divisao_->setStretchFactor(0, 1);
@@ -488,11 +476,19 @@ void TfrmGeraArquivoTXT::montaJanela()
     QFont fs = lblStatus_->font();
     fs.setBold(true);
     lblStatus_->setFont(fs);
-    coluna->addWidget(lblStatus_);
+    lblStatus_->setMinimumHeight(lblStatus_->fontMetrics().height());
+    // The label and the bars beside the buttons, in one band: the lines saved go to the lists.
+    auto* rodape = new QHBoxLayout;
+    auto* andamento = new QVBoxLayout;
+    andamento->setSpacing(2);
+    andamento->addWidget(lblStatus_);
     GParte_ = barra(QStringLiteral("GParte"), QStringLiteral("Progresso do arquivo"), this);
     GTodos_ = barra(QStringLiteral("GTodos"), QStringLiteral("Progresso geral"), this);
-    coluna->addWidget(GParte_);
-    coluna->addWidget(GTodos_);
+    GParte_->setMaximumHeight(GParte_->fontMetrics().height() + 4);
+    GTodos_->setMaximumHeight(GTodos_->fontMetrics().height() + 4);
+    andamento->addWidget(GParte_);
+    andamento->addWidget(GTodos_);
+    rodape->addLayout(andamento, 1);
 
     auto* botoes = new QHBoxLayout;
     btnGeraArq_ = new QPushButton(style()->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Gerar Arquivos"), this);
@@ -511,11 +507,11 @@ void TfrmGeraArquivoTXT::montaJanela()
     connect(btnGeraArq_, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnGeraArqClick);
     connect(BitParar_, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::BitPararClick);
     connect(btnVisualizar_, &QPushButton::clicked, this, &TfrmGeraArquivoTXT::btnVisualizarClick);
-    botoes->addStretch(1);
     botoes->addWidget(btnGeraArq_);
     botoes->addWidget(BitParar_);
     botoes->addWidget(btnVisualizar_);
-    coluna->addLayout(botoes);
+    rodape->addLayout(botoes);
+    coluna->addLayout(rodape);
 }
 
 void TfrmGeraArquivoTXT::montaTabulacao()
@@ -563,10 +559,11 @@ void TfrmGeraArquivoTXT::FormShow()
     edUnidade_->setText(f.edUnidade);
     defineSuperior(100);
     try {
-        dm_.CdsEntidade();
+        entidades_ = dm_.CdsEntidade();
     } catch (const std::exception&) {
         // The entity search reads the table again when opened.
     }
+    edEmpresaChange();
 }
 
 void TfrmGeraArquivoTXT::cboMesSAGRESChange()
@@ -575,12 +572,9 @@ void TfrmGeraArquivoTXT::cboMesSAGRESChange()
     if (indice < 0)
         return;
     const QString mm = cboMesSAGRES_->currentText().left(2);
-    const int ano = mexer_.toInt();
-    const QDate inicio(ano, mm.toInt(), 1);
-    const QString ultimo = inicio.isValid() ? QString::number(inicio.daysInMonth()).rightJustified(2, u'0')
-                                            : QStringLiteral("31");
-    sDtIni_ = QStringLiteral("'01.") + mm + QLatin1Char('.') + mexer_ + QLatin1Char('\'');
-    sDtFim_ = QLatin1Char('\'') + ultimo + QLatin1Char('.') + mm + QLatin1Char('.') + mexer_ + QLatin1Char('\'');
+    const std::optional<PeriodoGeracao> periodo = periodoDoMes(mexer_, mm);
+    sDtIni_ = periodo ? periodo->sDtIni : QString();
+    sDtFim_ = periodo ? periodo->sDtFim : QString();
     FormularioGeracao f;
     escolheMes(f, mm);
     chINICIAL_->setChecked(f.chINICIAL);
@@ -603,6 +597,20 @@ FormularioGeracao TfrmGeraArquivoTXT::formulario() const
     f.chFORNECEDOR = chFORNECEDOR_->isChecked();
     f.chValidar = chValidar_->isChecked();
     return f;
+}
+
+void TfrmGeraArquivoTXT::edEmpresaChange()
+{
+    QString nome = nomeDaEntidade(entidades_, edEmpresa_->text());
+    if (nome == kEntidadeNaoCadastrada && !execucao_->emExecucao()) {
+        // Registered in the suite since the window opened: read the table again once.
+        try {
+            entidades_ = dm_.CdsEntidade();
+            nome = nomeDaEntidade(entidades_, edEmpresa_->text());
+        } catch (const std::exception&) {
+        }
+    }
+    lblNome_->setText(nome);
 }
 
 bool TfrmGeraArquivoTXT::emExecucao() const
@@ -686,14 +694,10 @@ void TfrmGeraArquivoTXT::btnGeraArqClick()
 
     const FormularioGeracao f = formulario();
     // What the window can tell at once, before the run is started.
-    std::optional<std::pair<Mensagem, QString>> recusa;
-    if (auto m = recusaMes(f))
-        recusa = std::pair{*m, QStringLiteral("mes")};
-    else
-        recusa = recusaCampos(f);
-    if (recusa) {
-        mostraMensagem(recusa->first);
-        if (QWidget* w = controleDoCampo(recusa->second))
+    QString campo;
+    if (const std::optional<Mensagem> recusa = recusaFormulario(f, &campo)) {
+        mostraMensagem(*recusa);
+        if (QWidget* w = controleDoCampo(campo))
             w->setFocus();
         return;
     }
@@ -733,6 +737,7 @@ void TfrmGeraArquivoTXT::ESCREVE_ESTATUS(const LinhaStatus& linha, bool nova)
     if (nova) {
         linhaAtual_ = new QTreeWidgetItem(lstStatus_, QStringList{linha.arquivo});
         linhaAtual_->setIcon(0, iconeStatus(2));
+        linhaAtual_->setData(0, Qt::AccessibleTextRole, textoAcessivelStatus(linha.arquivo, 2));
         lstStatus_->scrollToItem(linhaAtual_);
         lstStatus_->setCurrentItem(linhaAtual_);
         if (!lstStatus_->hasFocus() && isActiveWindow())
@@ -753,6 +758,7 @@ void TfrmGeraArquivoTXT::ESCREVE_ESTATUS(const LinhaStatus& linha, bool nova)
         item->setText(4, linha.caminho);
     }
     item->setToolTip(0, legendaStatus(linha.icone));
+    item->setData(0, Qt::AccessibleTextRole, textoAcessivelStatus(linha.arquivo, linha.icone));
     // The bar of the file just finished shows it whole.
 }
 
@@ -888,15 +894,16 @@ void TfrmGeraArquivoTXT::lstStatusDblClick(QTreeWidgetItem* item)
         mostraMensagem(e.texto(), QStringLiteral("Erro"), Icone::Erro);
         return;
     }
-    if (programa.isEmpty() || !QFileInfo::exists(programa))
+    if (const std::optional<Mensagem> recusa = recusaEditor(programa)) {
+        mostraMensagem(*recusa);
         return;
+    }
     ExecutaPrograma(programa, {arquivo});
 }
 
 void TfrmGeraArquivoTXT::btnPastaClick()
 {
-    // QDir, not QFileInfo: a folder typed without the final separator is the folder itself.
-    const QString pasta = QDir(pastaDaExecucao_.isEmpty() ? edCaminho_->text() : pastaDaExecucao_).absolutePath();
+    const QString pasta = pastaDosArquivos(pastaDaExecucao_.isEmpty() ? edCaminho_->text() : pastaDaExecucao_);
     const QString nome = QDir::toNativeSeparators(pasta);
     if (!QFileInfo(pasta).isDir()) {
         mostraMensagem(QStringLiteral("A pasta \"%1\" não existe mais.").arg(nome), QStringLiteral("Atenção"),
@@ -906,6 +913,23 @@ void TfrmGeraArquivoTXT::btnPastaClick()
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pasta)))
         mostraMensagem(QStringLiteral("Não foi possível abrir a pasta \"%1\" no gerenciador de arquivos.").arg(nome),
                        QStringLiteral("Atenção"), Icone::Aviso);
+}
+
+void TfrmGeraArquivoTXT::mostraDetalheErro(int linha)
+{
+    const auto& registros = modeloErros_->registros();
+    if (linha < 0 || size_t(linha) >= registros.size()) {
+        detalheErro_->clear();
+        return;
+    }
+    const RegistroErro& r = registros[size_t(linha)];
+    QString html;
+    for (const auto& [titulo, valor] : {std::pair{QStringLiteral("Tipo"), r.tipo}, std::pair{QStringLiteral("Chave"), r.id},
+                                        std::pair{QStringLiteral("Erro"), r.erro},
+                                        std::pair{QStringLiteral("Solução"), r.solucao}})
+        html += QStringLiteral("<p style=\"margin:0\"><b>%1:</b> %2</p>")
+                    .arg(titulo, valor.trimmed().toHtmlEscaped().replace(QLatin1Char('\r'), QStringLiteral("<br>")));
+    detalheErro_->setHtml(html);
 }
 
 QString TfrmGeraArquivoTXT::janelaDeCorrecao(const QModelIndex& indice) const

@@ -8,6 +8,7 @@
 #include "export/Conferencia.h"
 #include "export/Geracao.h"
 #include "export/LogErros.h"
+#include "core/Tdm.h"
 
 #include <QString>
 #include <QWidget>
@@ -24,6 +25,7 @@ class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QTableView;
+class QTextBrowser;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -78,6 +80,7 @@ public:
     void btnVisualizarClick();
     void lstStatusDblClick(QTreeWidgetItem* item);
     void btnPastaClick();
+    void edEmpresaChange();
 
 signals:
     // The run ended and its end message was shown (tests wait for it).
@@ -102,6 +105,7 @@ private:
     QString janelaDeCorrecao(const QModelIndex& indice) const;
     void abreJanelaDoErro(const QModelIndex& indice);
     QWidget* controleDoCampo(const QString& campo) const;
+    void mostraDetalheErro(int linha);
 
     Tdm& dm_;
     QString mexer_;
@@ -122,6 +126,7 @@ private:
     ModeloErros* modeloErros_ = nullptr;
     QTreeWidgetItem* linhaAtual_ = nullptr;
     QString pastaDaExecucao_;
+    std::vector<Entidade> entidades_;
 
     QLabel* lblTitulo_ = nullptr;
     QComboBox* cboMesSAGRES_ = nullptr;
@@ -146,6 +151,8 @@ private:
     QSplitter* divisao_ = nullptr;
     QLabel* tituloErros_ = nullptr;
     QTableView* gradeErros_ = nullptr;
+    QSplitter* divisaoErros_ = nullptr;
+    QTextBrowser* detalheErro_ = nullptr;
     QProgressBar* GParte_ = nullptr;
     QProgressBar* GTodos_ = nullptr;
     QTimer* barras_ = nullptr;  // applies the latest progress once a burst of signals was handled

@@ -174,13 +174,14 @@ TFrmPrincipalPB2011::TFrmPrincipalPB2011(const QStringList& argumentos, const Co
     });
 
     defineTitulo();
-    paineis_[2]->setText(QStringLiteral("Versão : ") + GetBuildInfo());
-    paineis_[3]->setText(QStringLiteral("Usuário: ") + usuario_.nome);
+    definePainel(2, QStringLiteral("Versão : ") + GetBuildInfo());
+    definePainel(3, QStringLiteral("Usuário: ") + usuario_.nome);
     setMinimumSize(760, 520);
-    // Esc anywhere in the main window ends the program.
+    // Esc closes the open child window, as "Sair" does; with none open it ends the program.
+    // (Esc while typing in the generation window used to end the program, form lost.)
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setObjectName(QStringLiteral("atalhoEsc"));
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    connect(esc, &QShortcut::activated, this, &TFrmPrincipalPB2011::btnSairClick);
     atualizaHabilitados();
 }
 
@@ -350,6 +351,7 @@ void TFrmPrincipalPB2011::montaStatus()
     for (int i = 0; i < 4; ++i) {
         auto* painel = new QLabel(status);
         painel->setObjectName(QStringLiteral("painel%1").arg(i + 1));
+        painel->setProperty("titulo", nomes[i]);
         painel->setAccessibleName(nomes[i]);
         painel->setFrameShape(QFrame::Panel);
         painel->setFrameShadow(QFrame::Sunken);
@@ -359,6 +361,20 @@ void TFrmPrincipalPB2011::montaStatus()
         status->addPermanentWidget(painel, larguras[i] > 0 ? 0 : 1);
         paineis_[i] = painel;
     }
+}
+
+void TFrmPrincipalPB2011::definePainel(int indice, const QString& texto)
+{
+    QLabel* painel = paineis_[indice];
+    painel->setText(texto);
+    // A screen reader reads the panel's title and what it holds ("Órgão: PREFEITURA ...").
+    const QString titulo = painel->property("titulo").toString();
+    if (texto.trimmed().isEmpty())
+        painel->setAccessibleName(titulo);
+    else if (texto.startsWith(titulo))
+        painel->setAccessibleName(texto);
+    else
+        painel->setAccessibleName(titulo + QStringLiteral(": ") + texto);
 }
 
 void TFrmPrincipalPB2011::registraJanela(const QString& classe, FabricaModal fabrica)
@@ -534,7 +550,7 @@ void TFrmPrincipalPB2011::FormShow()
     try {
         const RegistroCliente cliente = dm_->qrCliente();
         dm_->MEXER = cliente.MEXER;
-        paineis_[1]->setText(cliente.CLNT1);
+        definePainel(1, cliente.CLNT1);
         dm_->ConversoesIniciais();
     } catch (const ErroBaseNaoEncontrada&) {
         // The box has been shown; closing the main window ends the program with this code.

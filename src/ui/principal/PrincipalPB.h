@@ -74,6 +74,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void definePainel(int indice, const QString& texto);
     void montaTopo();
     void montaBarraLateral();
     void montaMenu();
