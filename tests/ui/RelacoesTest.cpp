@@ -232,10 +232,10 @@ TEST(TfrmContaCorrentePI, EntidadeAlterarTodasESalvar)
     EXPECT_EQ(a.ultimaCaixa(), QStringLiteral("Data Inválida!"));
     EXPECT_EQ(m->tabela().quantasPendentes(), 0);
 
-    // A required column cannot be emptied.
+    // A required column cannot be emptied; the box names it as the grid titles it.
     a.caixas.clear();
     EXPECT_FALSE(edita(m, 0, "BANCO", QString()));
-    EXPECT_EQ(a.ultimaCaixa(), QStringLiteral("O campo 'BANCO' precisa ter um valor."));
+    EXPECT_EQ(a.ultimaCaixa(), QStringLiteral("O campo 'BC' precisa ter um valor."));
 
     w.edData()->setDate(QDate(2011, 3, 15));
     w.BitAlterarClick();
