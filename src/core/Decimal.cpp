@@ -1,5 +1,6 @@
 #include "core/Decimal.h"
 
+#include <QList>
 #include <QStringView>
 
 #include <cstdint>
@@ -40,6 +41,23 @@ QString Decimal::texto() const
         digitos.insert(digitos.size() - escala, QLatin1Char('.'));
     }
     return negativo ? QLatin1Char('-') + digitos : digitos;
+}
+
+QString Decimal::textoBrasileiro() const
+{
+    QString t = texto();
+    const bool negativo = t.startsWith(QLatin1Char('-'));
+    if (negativo)
+        t.remove(0, 1);
+    const qsizetype ponto = t.indexOf(QLatin1Char('.'));
+    QString inteira = ponto < 0 ? t : t.left(ponto);
+    const QString fracao = ponto < 0 ? QString() : t.mid(ponto + 1);
+    for (qsizetype i = inteira.size() - 3; i > 0; i -= 3)
+        inteira.insert(i, QLatin1Char('.'));
+    QString r = negativo ? QStringLiteral("-") + inteira : inteira;
+    if (!fracao.isEmpty())
+        r += QLatin1Char(',') + fracao;
+    return r;
 }
 
 Decimal Decimal::arredondado(int casas) const
@@ -98,6 +116,45 @@ bool decimalDeTexto(QStringView texto, Decimal& valor)
     const std::int64_t s = std::int64_t(mag);
     valor = Decimal{negativo ? -s : s, escala};
     return true;
+}
+
+namespace {
+
+// "1.234.567": the first group of one to three digits, every later one of three.
+bool agrupaMilhares(QStringView inteira)
+{
+    const auto grupos = inteira.split(QLatin1Char('.'));
+    if (grupos.size() < 2)
+        return false;
+    for (qsizetype i = 0; i < grupos.size(); ++i) {
+        const qsizetype n = grupos[i].size();
+        if (i == 0 ? (n < 1 || n > 3) : n != 3)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool decimalBrasileiro(QStringView texto, Decimal& valor)
+{
+    const QString t = texto.toString().trimmed();
+    QString sinal;
+    QString corpo = t;
+    if (!corpo.isEmpty() && (corpo.front() == QLatin1Char('-') || corpo.front() == QLatin1Char('+'))) {
+        sinal = corpo.left(1);
+        corpo.remove(0, 1);
+    }
+    const qsizetype virgula = corpo.indexOf(QLatin1Char(','));
+    QString inteira = virgula < 0 ? corpo : corpo.left(virgula);
+    const QString resto = virgula < 0 ? QString() : corpo.mid(virgula);
+    if (inteira.contains(QLatin1Char('.'))) {
+        if (agrupaMilhares(inteira))
+            inteira.remove(QLatin1Char('.'));
+        else if (virgula >= 0)
+            return false;  // beside a comma a dot can only group thousands
+    }
+    return decimalDeTexto(QString(sinal + inteira + resto), valor);
 }
 
 }  // namespace virer

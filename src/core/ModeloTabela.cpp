@@ -1,6 +1,6 @@
 #include "core/ModeloTabela.h"
 
-#include "core/db/Transacao.h"
+#include "core/GravacaoConjunta.h"
 
 #include <QSet>
 
@@ -17,6 +17,7 @@ ModeloTabela::ModeloTabela(TabelaEditavel tabela, std::vector<std::pair<QString,
         Q_ASSERT(c >= 0);
         colunas_.push_back(c);
         titulos_ << titulo;
+        tabela_.defineTitulo(c, titulo);
     }
 }
 
@@ -168,24 +169,41 @@ void ModeloTabela::reverteTodas()
 
 ResultadoGravacao ModeloTabela::salva(Tdm& dm)
 {
-    db::Sessao& sessao = dm.Conexao();
-    // The rows were read in the session's reading transaction; the save is a unit of its own.
-    if (sessao.emTransacao() && !dm.emTransacao())
-        sessao.commit();
-    ResultadoGravacao r;
-    {
-        db::Transacao transacao(sessao);
-        r = tabela_.aplica(sessao);
-        if (r.ok())
-            transacao.commit();
-        else
-            transacao.rollback();
+    return salvaJuntas(dm, {this});
+}
+
+void ModeloTabela::avisaGravacao(int linhasAntes)
+{
+    if (tabela_.quantasLinhas() != linhasAntes) {
+        beginResetModel();
+        endResetModel();
+        return;
     }
-    beginResetModel();
-    if (r.ok())
-        tabela_.confirma();
-    endResetModel();
-    return r;
+    if (linhasAntes > 0)
+        emit dataChanged(index(0, 0), index(linhasAntes - 1, columnCount() - 1));
+}
+
+ResultadoGravacao salvaJuntas(Tdm& dm, std::initializer_list<ModeloTabela*> modelos)
+{
+    std::vector<TabelaEditavel*> tabelas;
+    std::vector<int> linhas;
+    for (ModeloTabela* m : modelos) {
+        tabelas.push_back(&m->tabela_);
+        linhas.push_back(m->tabela_.quantasLinhas());
+    }
+    auto avisa = [&] {
+        size_t i = 0;
+        for (ModeloTabela* m : modelos)
+            m->avisaGravacao(linhas[i++]);
+    };
+    try {
+        const ResultadoGravacao r = salvaJuntas(dm.Conexao(), tabelas);
+        avisa();
+        return r;
+    } catch (...) {
+        avisa();
+        throw;
+    }
 }
 
 void informaGravacao(const Tdm& dm, const ResultadoGravacao& resultado, const QString& sucesso, const QString& titulo)

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
 namespace virer {
 
@@ -68,20 +69,28 @@ public:
     QString defineEmTodas(const QString& campo, const QVariant& valor);
     void reverteTodas();
 
-    // Saves on the data module's connection in a transaction of its own: writes every pending
-    // change, commits when no row failed and rolls back otherwise (every change then stays
-    // pending, the failed rows with their error).
+    // Saves this table alone: salvaJuntas below with one model.
     ResultadoGravacao salva(Tdm& dm);
 
 signals:
     void recusado(const QString& motivo);
 
 private:
+    friend ResultadoGravacao salvaJuntas(Tdm& dm, std::initializer_list<ModeloTabela*> modelos);
+    // After a save the rows shown are the same ones: the grid is told their values and marks
+    // changed, so it keeps the clerk's current cell instead of starting over.
+    void avisaGravacao(int linhasAntes);
+
     TabelaEditavel tabela_;
     std::vector<int> colunas_;
     QStringList titulos_;
     CoresGrade cores_;
 };
+
+// The tables of `modelos` saved as one unit on the data module's connection, the master first
+// (see salvaJuntas over the tables): a window with a master and its details calls it with
+// all of them; every grid keeps its current cell.
+ResultadoGravacao salvaJuntas(Tdm& dm, std::initializer_list<ModeloTabela*> modelos);
 
 // What the clerk is told after a save: `sucesso` (caption `titulo`, information icon) when every
 // change was written; otherwise that nothing was written, which rows failed and why, and the

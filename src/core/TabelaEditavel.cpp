@@ -38,14 +38,35 @@ bool vazio(const QVariant& v)
     return v.isNull() || !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
 
+bool ehDecimal(const QVariant& v)
+{
+    return v.userType() == qMetaTypeId<Decimal>();
+}
+
 // Null and a value are different; two values compare as the database would.
 bool iguais(const QVariant& a, const QVariant& b)
 {
     if (vazio(a) || vazio(b))
         return vazio(a) == vazio(b);
-    if (a.userType() == qMetaTypeId<Decimal>() || b.userType() == qMetaTypeId<Decimal>())
+    if (ehDecimal(a) && ehDecimal(b))
+        return a.value<Decimal>() == b.value<Decimal>();
+    if (ehDecimal(a) || ehDecimal(b))
         return textoDoValor(a) == textoDoValor(b);
     return a == b;
+}
+
+// A number of a decimal column at the column's places. A DOUBLE PRECISION column arrives as
+// a double: its decimal expansion is rounded once, here, and the row holds the exact value.
+// False when the value has more places than the column keeps.
+bool paraCasas(const QVariant& v, int casas, Decimal& saida)
+{
+    Decimal d;
+    if (ehDecimal(v))
+        d = v.value<Decimal>();
+    else if (!decimalDeTexto(QString::number(v.toDouble(), 'f', casas), d))
+        return false;
+    saida = d.arredondado(casas);
+    return saida == d;
 }
 
 }  // namespace
@@ -57,7 +78,7 @@ QString textoDoValor(const QVariant& valor)
     if (valor.typeId() == QMetaType::QDate)
         return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     if (valor.userType() == qMetaTypeId<Decimal>())
-        return valor.value<Decimal>().texto();
+        return valor.value<Decimal>().textoBrasileiro();
     return valor.toString();
 }
 
@@ -75,6 +96,11 @@ int TabelaEditavel::indiceCampo(const QString& nome) const
     return -1;
 }
 
+void TabelaEditavel::defineTitulo(int coluna, const QString& titulo)
+{
+    campos_.at(static_cast<size_t>(coluna)).titulo = titulo.trimmed();
+}
+
 void TabelaEditavel::carrega(db::Consulta& consulta)
 {
     limpa();
@@ -88,8 +114,14 @@ void TabelaEditavel::carrega(db::Consulta& consulta)
         Linha l;
         l.original.resize(campos_.size());
         for (size_t i = 0; i < campos_.size(); ++i) {
-            if (origem[i] >= 0)
-                l.original[i] = doBanco(consulta.campo(origem[i]));
+            if (origem[i] < 0)
+                continue;
+            l.original[i] = doBanco(consulta.campo(origem[i]));
+            Decimal d;
+            if (campos_[i].tipo == TipoCampo::Decimal && !l.original[i].isNull()) {
+                paraCasas(l.original[i], campos_[i].casas, d);  // what was read is rounded, never refused
+                l.original[i] = QVariant::fromValue(d);
+            }
         }
         l.atual = l.original;
         linhas_.push_back(std::move(l));
@@ -149,14 +181,15 @@ QString TabelaEditavel::converte(int coluna, const QVariant& entrada, QVariant& 
     if (vazio(entrada) || (entrada.typeId() == QMetaType::QString && entrada.toString().trimmed().isEmpty()
                            && c.tipo != TipoCampo::Texto)) {
         if (c.obrigatorio)
-            return QStringLiteral("O campo '%1' precisa ter um valor.").arg(c.nome);
+            return QStringLiteral("O campo '%1' precisa ter um valor.").arg(c.rotulo());
         return {};
     }
+    const QString negativo = QStringLiteral("O campo '%1' não aceita valores negativos: '%2'.");
     switch (c.tipo) {
     case TipoCampo::Texto: {
         const QString t = entrada.toString();
         if (c.largura > 0 && t.size() > c.largura)
-            return QStringLiteral("O campo '%1' aceita no máximo %2 caracteres.").arg(c.nome).arg(c.largura);
+            return QStringLiteral("O campo '%1' aceita no máximo %2 caracteres.").arg(c.rotulo()).arg(c.largura);
         saida = t;
         return {};
     }
@@ -166,7 +199,9 @@ QString TabelaEditavel::converte(int coluna, const QVariant& entrada, QVariant& 
                                                                  : entrada.toLongLong(&ok);
         if (!ok || n < INT32_MIN || n > INT32_MAX)
             return QStringLiteral("'%1' não é um número inteiro válido para o campo '%2'.")
-                .arg(entrada.toString(), c.nome);
+                .arg(entrada.toString(), c.rotulo());
+        if (n < 0 && !c.aceitaNegativo)
+            return negativo.arg(c.rotulo(), entrada.toString().trimmed());
         saida = n;
         return {};
     }
@@ -177,22 +212,27 @@ QString TabelaEditavel::converte(int coluna, const QVariant& entrada, QVariant& 
         if (entrada.typeId() == QMetaType::QString)
             d = QDate::fromString(entrada.toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
         if (!d.isValid())
-            return QStringLiteral("'%1' não é uma data válida para o campo '%2'.").arg(entrada.toString(), c.nome);
+            return QStringLiteral("'%1' não é uma data válida para o campo '%2'.").arg(entrada.toString(), c.rotulo());
         saida = d;
         return {};
     }
     case TipoCampo::Decimal: {
-        if (entrada.userType() == qMetaTypeId<Decimal>()) {
-            saida = entrada;
-            return {};
+        // Typed text is read the Brazilian way; a number given by the program as it is.
+        Decimal d;
+        QVariant numero = entrada;
+        if (entrada.typeId() == QMetaType::QString) {
+            if (!decimalBrasileiro(entrada.toString(), d))
+                return QStringLiteral("'%1' não é um valor válido para o campo '%2'.").arg(entrada.toString(), c.rotulo());
+            numero = QVariant::fromValue(d);
         }
-        QString t = entrada.toString().trimmed();
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-        bool ok = false;
-        const double d = t.toDouble(&ok);
-        if (!ok)
-            return QStringLiteral("'%1' não é um valor válido para o campo '%2'.").arg(entrada.toString(), c.nome);
-        saida = d;
+        if (!paraCasas(numero, c.casas, d))
+            return QStringLiteral("O campo '%1' aceita no máximo %2 casas decimais: '%3'.")
+                .arg(c.rotulo())
+                .arg(c.casas)
+                .arg(textoDoValor(numero));
+        if (d.valor < 0 && !c.aceitaNegativo)
+            return negativo.arg(c.rotulo(), d.textoBrasileiro());
+        saida = QVariant::fromValue(d);
         return {};
     }
     }
@@ -205,7 +245,7 @@ QString TabelaEditavel::define(int linha, int coluna, const QVariant& valor)
         return QStringLiteral("Registro ou campo inexistente.");
     const CampoTabela& c = campos_[static_cast<size_t>(coluna)];
     if (c.somenteLeitura || c.calculo)
-        return QStringLiteral("O campo '%1' não pode ser alterado.").arg(c.nome);
+        return QStringLiteral("O campo '%1' não pode ser alterado.").arg(c.rotulo());
     QVariant novo;
     const QString recusa = converte(coluna, valor, novo);
     if (!recusa.isEmpty())
@@ -411,11 +451,23 @@ QString TabelaEditavel::textoInsercao(const Linha& l, std::vector<QVariant>& par
 ResultadoGravacao TabelaEditavel::aplica(db::Sessao& sessao)
 {
     ResultadoGravacao r;
+    // A delete first: a row deleted and then inserted again with the same key goes through.
+    aplica(sessao, Fase::Exclusoes, r);
+    aplica(sessao, Fase::InclusoesEAlteracoes, r);
+    return r;
+}
+
+void TabelaEditavel::aplica(db::Sessao& sessao, Fase fase, ResultadoGravacao& r)
+{
     std::map<QString, db::Consulta> preparadas;
     for (Linha& l : linhas_) {
-        l.gravada = false;
-        if (l.estado == EstadoLinha::Inalterada)
+        if (l.estado == EstadoLinha::Inalterada) {
+            l.gravada = false;
             continue;
+        }
+        if ((l.estado == EstadoLinha::Excluida) != (fase == Fase::Exclusoes))
+            continue;
+        l.gravada = false;
         std::vector<QVariant> parametros;
         QString sql;
         switch (l.estado) {
@@ -444,7 +496,7 @@ ResultadoGravacao TabelaEditavel::aplica(db::Sessao& sessao)
                 c.define(static_cast<int>(i), parametros[i]);
             if (c.executa() == 0) {
                 l.erro = QString::fromUtf8(kTextoRegistroAlterado);
-                r.falhas.push_back({descreve(l), l.erro, false});
+                r.falhas.push_back({tabela_, descreve(l), l.erro, false});
                 continue;
             }
             l.erro.clear();
@@ -452,10 +504,9 @@ ResultadoGravacao TabelaEditavel::aplica(db::Sessao& sessao)
             ++r.gravadas;
         } catch (const db::ErroBanco& e) {
             l.erro = e.texto();
-            r.falhas.push_back({descreve(l), l.erro, true});
+            r.falhas.push_back({tabela_, descreve(l), l.erro, true});
         }
     }
-    return r;
 }
 
 void TabelaEditavel::confirma()

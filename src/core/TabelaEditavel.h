@@ -29,6 +29,8 @@ struct CampoTabela {
     CampoTabela& soLeitura() { somenteLeitura = true; return *this; }
     CampoTabela& exigido() { obrigatorio = true; return *this; }
     CampoTabela& naoGravado() { gravavel = false; return *this; }
+    CampoTabela& semNegativo() { aceitaNegativo = false; return *this; }
+    CampoTabela& comCasas(int n) { casas = n; return *this; }
     CampoTabela& calculado(std::function<QVariant(const std::vector<QVariant>&)> f)
     {
         calculo = std::move(f);
@@ -42,6 +44,11 @@ struct CampoTabela {
     bool somenteLeitura = false; // the grid cannot change it
     bool obrigatorio = false;    // a row without it is refused
     bool gravavel = true;        // false: joined from another table, never written
+    bool aceitaNegativo = true;  // numbers: false refuses a value below zero
+    int casas = 2;               // decimal: places kept, as in the column (NUMERIC(15,2))
+    QString titulo;              // what the clerk reads above the column (the grid's title)
+    // The name a refusal gives the clerk: the grid's title when there is one.
+    QString rotulo() const { return titulo.isEmpty() ? nome : titulo; }
     // A calculated column: kept in memory only, from the row's other values.
     std::function<QVariant(const std::vector<QVariant>& linha)> calculo;
 };
@@ -54,6 +61,7 @@ enum class ModoAtualizacao { PelaChave, ChaveEAlterados, TodosOriginais };
 enum class EstadoLinha { Inalterada, Alterada, Inserida, Excluida };
 
 struct FalhaGravacao {
+    QString tabela;    // where the row goes, e.g. "TABEMPRESA"
     QString registro;  // the row's key, e.g. "EMPRESA 3"
     QString erro;      // the database's text, or ours for a row nobody found
     bool erroBanco = false;
@@ -78,6 +86,8 @@ public:
     int quantosCampos() const { return static_cast<int>(campos_.size()); }
     const CampoTabela& campo(int coluna) const { return campos_.at(static_cast<size_t>(coluna)); }
     int indiceCampo(const QString& nome) const;  // -1 when absent
+    // The title the clerk sees above the column; refusals name the column by it.
+    void defineTitulo(int coluna, const QString& titulo);
 
     // Opens `consulta` and reads every row (columns by name); pending changes are dropped.
     void carrega(db::Consulta& consulta);
@@ -114,9 +124,12 @@ public:
     bool temPendentes() const { return quantasPendentes() > 0; }
 
     // Writes every pending change in the session's current transaction, one statement per row,
-    // each distinct statement prepared once. Rows that fail keep their change and get the
-    // error text; no row is confirmed here (see confirma()).
+    // each distinct statement prepared once: the deletes first, then updates and inserts. Rows
+    // that fail keep their change and get the error text; no row is confirmed here (see
+    // confirma()). A save over several tables runs the two phases itself (salvaJuntas).
     ResultadoGravacao aplica(db::Sessao& sessao);
+    enum class Fase { Exclusoes, InclusoesEAlteracoes };
+    void aplica(db::Sessao& sessao, Fase fase, ResultadoGravacao& resultado);
     // After the transaction of the last aplica() was committed: the rows it wrote are no
     // longer pending. After a rollback do not call it; every change stays pending.
     void confirma();
@@ -150,7 +163,8 @@ private:
     std::function<bool(const TabelaEditavel&, const std::vector<QVariant>&)> filtro_;
 };
 
-// A value of a row as the grids show it: dates dd/mm/yyyy, numbers plain, null empty.
+// A value of a row as the grids show it: dates dd/mm/yyyy, integers plain, exact decimals with
+// thousands dots and the decimal comma ("1.234,56"), null empty.
 QString textoDoValor(const QVariant& valor);
 
 }  // namespace virer

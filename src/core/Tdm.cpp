@@ -187,7 +187,7 @@ int ConsultaCompartilhada::executa()
     fecha();
     const int afetadas = preparada().executa();
     // Durable at once; the reads open on the data module's session go on (commit retaining).
-    if (!dm_.transacaoExplicita_)
+    if (!dm_.emTransacao())
         dm_.Conexao().commitRetendo();
     return afetadas;
 }
@@ -246,28 +246,32 @@ void Tdm::fechaConexao()
     }
     // Closing rolls back what was not committed, as closing the connection always did.
     sessao_.reset();
-    transacaoExplicita_ = false;
+}
+
+bool Tdm::emTransacao() const
+{
+    return sessao_ && sessao_->transacaoIniciada();
 }
 
 void Tdm::iniciaTransacao()
 {
     db::Sessao& s = Conexao();
+    if (s.transacaoIniciada())
+        return;
     // What ran before was committed command by command; close the implicit reading transaction.
-    if (!transacaoExplicita_ && s.emTransacao())
+    if (s.emTransacao())
         s.commit();
-    transacaoExplicita_ = true;
+    s.inicia();
 }
 
 void Tdm::commit()
 {
-    transacaoExplicita_ = false;
     if (sessao_)
         sessao_->commit();
 }
 
 void Tdm::rollback()
 {
-    transacaoExplicita_ = false;
     if (sessao_)
         sessao_->rollback();
 }

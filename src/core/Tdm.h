@@ -131,11 +131,12 @@ public:
     // cause, and throws ErroBaseNaoEncontrada.
     db::OpcoesConexao ConexaoBeforeConnect();
 
-    // Explicit transaction of the windows that save several changes as one unit.
+    // Explicit transaction of the windows that save several changes as one unit. Its state is
+    // the session's (Sessao::transacaoIniciada); closing the connection ends it.
     void iniciaTransacao();
     void commit();
     void rollback();
-    bool emTransacao() const { return transacaoExplicita_; }
+    bool emTransacao() const;
 
     ConsultaCompartilhada qrAtualiza;
     ConsultaCompartilhada qrAux;
@@ -170,7 +171,6 @@ private:
     FonteConfiguracao fonte_;
     std::unique_ptr<db::Sessao> sessao_;
     quint64 geracao_ = 0;  // bumped at every connect
-    bool transacaoExplicita_ = false;
 };
 
 }  // namespace virer

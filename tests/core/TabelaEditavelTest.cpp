@@ -1,6 +1,7 @@
 // The editable table on a real database: how each mode finds its row, concurrent changes made
 // through a second attachment, refusals, revert, and what a failed save leaves behind.
 
+#include "core/GravacaoConjunta.h"
 #include "core/ModeloTabela.h"
 #include "core/TabelaEditavel.h"
 #include "support/BaseTeste.h"
@@ -346,4 +347,251 @@ TEST(TabelaEditavel, ModeloSalvaNoDmECoresSaoDados)
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(m.tabela().quantasPendentes(), 0);
     EXPECT_EQ(le(leitura, "SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1"), QVariant(QStringLiteral("777")));
+}
+
+// ---- A master and two details saved as one unit (salvaJuntas). The foreign keys make the
+// order visible: a detail before its master, or a master deleted before its details, fails.
+
+namespace {
+
+const char* kLicitacoes = R"SQL(
+CREATE TABLE LICITACAO (
+  EMPRESA INTEGER NOT NULL, NUMERO VARCHAR(10) NOT NULL, VALOR NUMERIC(15,2),
+  CONSTRAINT PK_LICITACAO PRIMARY KEY (EMPRESA, NUMERO));
+CREATE TABLE PARTICIPANTE (
+  EMPRESA INTEGER NOT NULL, NUMERO VARCHAR(10) NOT NULL, DOCUMENTO VARCHAR(30) NOT NULL, NOME VARCHAR(80),
+  CONSTRAINT PK_PARTICIPANTE PRIMARY KEY (EMPRESA, NUMERO, DOCUMENTO),
+  CONSTRAINT FK_PARTICIPANTE FOREIGN KEY (EMPRESA, NUMERO) REFERENCES LICITACAO);
+CREATE TABLE PROPOSTA (
+  EMPRESA INTEGER NOT NULL, NUMERO VARCHAR(10) NOT NULL, DOCUMENTO VARCHAR(30) NOT NULL, VALOR NUMERIC(15,2),
+  CONSTRAINT PK_PROPOSTA PRIMARY KEY (EMPRESA, NUMERO, DOCUMENTO),
+  CONSTRAINT FK_PROPOSTA FOREIGN KEY (EMPRESA, NUMERO, DOCUMENTO) REFERENCES PARTICIPANTE);
+INSERT INTO LICITACAO VALUES (1, '00001/2011', 1000);
+INSERT INTO PARTICIPANTE VALUES (1, '00001/2011', '111', 'ALFA');
+INSERT INTO PROPOSTA VALUES (1, '00001/2011', '111', 990);
+)SQL";
+
+CampoTabela chave(const char* nome, TipoCampo tipo = TipoCampo::Texto)
+{
+    return CampoTabela(QLatin1String(nome), tipo).comoChave().exigido();
+}
+
+struct Licitacao {
+    TabelaEditavel mestre{QStringLiteral("LICITACAO"),
+                          {chave("EMPRESA", TipoCampo::Inteiro), chave("NUMERO"),
+                           CampoTabela(QStringLiteral("VALOR"), TipoCampo::Decimal)},
+                          ModoAtualizacao::PelaChave};
+    TabelaEditavel participantes{QStringLiteral("PARTICIPANTE"),
+                                 {chave("EMPRESA", TipoCampo::Inteiro), chave("NUMERO"), chave("DOCUMENTO"),
+                                  CampoTabela(QStringLiteral("NOME"), TipoCampo::Texto, 80)},
+                                 ModoAtualizacao::PelaChave};
+    TabelaEditavel propostas{QStringLiteral("PROPOSTA"),
+                             {chave("EMPRESA", TipoCampo::Inteiro), chave("NUMERO"), chave("DOCUMENTO"),
+                              CampoTabela(QStringLiteral("VALOR"), TipoCampo::Decimal)},
+                             ModoAtualizacao::PelaChave};
+
+    explicit Licitacao(Sessao& s)
+    {
+        carrega(mestre, s, QStringLiteral("SELECT * FROM LICITACAO ORDER BY NUMERO"));
+        carrega(participantes, s, QStringLiteral("SELECT * FROM PARTICIPANTE ORDER BY NUMERO, DOCUMENTO"));
+        carrega(propostas, s, QStringLiteral("SELECT * FROM PROPOSTA ORDER BY NUMERO, DOCUMENTO"));
+    }
+    std::vector<TabelaEditavel*> todas() { return {&mestre, &participantes, &propostas}; }
+    int pendentes() const
+    {
+        return mestre.quantasPendentes() + participantes.quantasPendentes() + propostas.quantasPendentes();
+    }
+    // Procurement 2 of entity 1 with one participant and its proposal.
+    void incluiSegunda(const char* documentoDaProposta = "222")
+    {
+        const QString numero = QStringLiteral("00002/2011");
+        ASSERT_EQ(mestre.insere({{"EMPRESA", 1}, {"NUMERO", numero}, {"VALOR", QStringLiteral("2.500,00")}}), QString());
+        ASSERT_EQ(participantes.insere({{"EMPRESA", 1}, {"NUMERO", numero}, {"DOCUMENTO", QStringLiteral("222")},
+                                        {"NOME", QStringLiteral("BETA")}}),
+                  QString());
+        ASSERT_EQ(propostas.insere({{"EMPRESA", 1}, {"NUMERO", numero}, {"DOCUMENTO", QLatin1String(documentoDaProposta)},
+                                    {"VALOR", QStringLiteral("2.499,90")}}),
+                  QString());
+    }
+};
+
+QString contagens(Sessao& s)
+{
+    return QStringLiteral("%1/%2/%3")
+        .arg(le(s, "SELECT COUNT(*) FROM LICITACAO").toString(), le(s, "SELECT COUNT(*) FROM PARTICIPANTE").toString(),
+             le(s, "SELECT COUNT(*) FROM PROPOSTA").toString());
+}
+
+}  // namespace
+
+TEST(TabelaEditavelJuntas, GravaMestreAntesDosDetalhesEExcluiDetalhesAntes)
+{
+    BaseTemporaria base(QString::fromUtf8(kLicitacoes));
+    Sessao& s = base.sessao();
+    Licitacao l(s);
+    l.incluiSegunda();
+    ASSERT_EQ(l.propostas.define(0, QStringLiteral("VALOR"), QStringLiteral("980,50")), QString());
+    ContaPreparos escuta;
+    s.defineEscuta(&escuta);
+    ResultadoGravacao r = salvaJuntas(s, l.todas());
+    s.defineEscuta(nullptr);
+    ASSERT_TRUE(r.ok()) << r.falhas[0].erro.toStdString();
+    EXPECT_EQ(r.gravadas, 4);
+    EXPECT_EQ(l.pendentes(), 0);
+    EXPECT_FALSE(s.emTransacao());
+    QStringList tabelas;
+    for (const QString& sql : escuta.textos)
+        tabelas << sql.section(QLatin1Char(' '), 0, 2);
+    EXPECT_EQ(tabelas, (QStringList{"INSERT INTO LICITACAO", "INSERT INTO PARTICIPANTE", "UPDATE PROPOSTA SET",
+                                    "INSERT INTO PROPOSTA"}));
+    EXPECT_EQ(contagens(s), QStringLiteral("2/2/2"));
+    EXPECT_EQ(le(s, "SELECT VALOR FROM PROPOSTA WHERE DOCUMENTO = '111'"), QVariant(QStringLiteral("980.50")));
+
+    // Procurement 1 goes away with its participant and proposal: the proposal first.
+    l.mestre.exclui(0);
+    l.participantes.exclui(0);
+    l.propostas.exclui(0);
+    r = salvaJuntas(s, l.todas());
+    ASSERT_TRUE(r.ok()) << r.falhas[0].erro.toStdString();
+    EXPECT_EQ(contagens(s), QStringLiteral("1/1/1"));
+    EXPECT_EQ(le(s, "SELECT NUMERO FROM LICITACAO"), QVariant(QStringLiteral("00002/2011")));
+    EXPECT_EQ(l.pendentes(), 0);
+}
+
+// A proposal of someone who is not a participant: the master and the participant written
+// before it are undone, every change stays pending, only the proposal carries a cause; once it
+// is dropped the same save writes the rest.
+TEST(TabelaEditavelJuntas, DetalheRecusadoDesfazTudoEFicaPendenteComACausa)
+{
+    BaseTemporaria base(QString::fromUtf8(kLicitacoes));
+    Sessao& s = base.sessao();
+    Licitacao l(s);
+    l.incluiSegunda("999");
+    ASSERT_EQ(l.mestre.define(0, QStringLiteral("VALOR"), QStringLiteral("1.100,00")), QString());
+
+    ResultadoGravacao r = salvaJuntas(s, l.todas());
+    ASSERT_EQ(r.falhas.size(), 1u);
+    EXPECT_EQ(r.falhas[0].tabela, QStringLiteral("PROPOSTA"));
+    EXPECT_TRUE(r.falhas[0].erroBanco);
+    EXPECT_TRUE(r.falhas[0].erro.contains(QStringLiteral("FK_PROPOSTA"))) << r.falhas[0].erro.toStdString();
+    EXPECT_FALSE(s.emTransacao());
+    EXPECT_EQ(contagens(s), QStringLiteral("1/1/1"));
+    EXPECT_EQ(le(s, "SELECT VALOR FROM LICITACAO"), QVariant(QStringLiteral("1000.00")));
+    EXPECT_EQ(l.pendentes(), 4);
+    EXPECT_EQ(l.mestre.estado(0), EstadoLinha::Alterada);
+    EXPECT_EQ(l.mestre.estado(1), EstadoLinha::Inserida);
+    EXPECT_EQ(l.participantes.estado(1), EstadoLinha::Inserida);
+    EXPECT_EQ(l.mestre.erro(1), QString());
+    EXPECT_EQ(l.participantes.erro(1), QString());
+    EXPECT_EQ(l.propostas.erro(1), r.falhas[0].erro);
+
+    l.propostas.exclui(1);
+    r = salvaJuntas(s, l.todas());
+    ASSERT_TRUE(r.ok()) << r.falhas[0].erro.toStdString();
+    EXPECT_EQ(contagens(s), QStringLiteral("2/2/1"));
+    EXPECT_EQ(le(s, "SELECT LIST(VALOR, ';') FROM (SELECT VALOR FROM LICITACAO ORDER BY NUMERO)"),
+              QVariant(QStringLiteral("1100.00;2500.00")));
+    EXPECT_EQ(l.pendentes(), 0);
+}
+
+// ---- Exact amounts: typed the Brazilian way, kept as the exact decimal, bound as one.
+
+struct CasoDecimal {
+    const char* digitado;
+    const char* gravado;  // the value kept, plain; empty: refused
+};
+
+void PrintTo(const CasoDecimal& c, std::ostream* os)
+{
+    *os << '"' << c.digitado << '"';
+}
+
+class TabelaEditavelDecimal : public testing::TestWithParam<CasoDecimal> {};
+
+TEST_P(TabelaEditavelDecimal, TextoDigitadoViraOValorExato)
+{
+    const CasoDecimal& caso = GetParam();
+    TabelaEditavel t(QStringLiteral("VALORES"), {CampoTabela(QStringLiteral("VALOR"), TipoCampo::Decimal)},
+                     ModoAtualizacao::PelaChave);
+    const QString recusa = t.insere({{QStringLiteral("VALOR"), QString::fromUtf8(caso.digitado)}});
+    if (caso.gravado[0] == '\0') {
+        EXPECT_FALSE(recusa.isEmpty());
+        EXPECT_EQ(t.quantasLinhas(), 0);
+        return;
+    }
+    ASSERT_EQ(recusa, QString());
+    const QVariant v = t.valor(0, 0);
+    ASSERT_EQ(v.userType(), qMetaTypeId<Decimal>());
+    EXPECT_EQ(v.value<Decimal>().texto(), QString::fromUtf8(caso.gravado));
+    // What the grid shows reads back as the same value.
+    Decimal deNovo;
+    ASSERT_TRUE(decimalBrasileiro(textoDoValor(v), deNovo));
+    EXPECT_EQ(deNovo, v.value<Decimal>());
+}
+
+INSTANTIATE_TEST_SUITE_P(TabelaEditavel, TabelaEditavelDecimal,
+                         testing::Values(CasoDecimal{"1.234,5", "1234.50"}, CasoDecimal{"1.234,56", "1234.56"},
+                                         CasoDecimal{"0,1", "0.10"}, CasoDecimal{"99.999.999,99", "99999999.99"},
+                                         CasoDecimal{"-1.234,56", "-1234.56"}, CasoDecimal{"1234,56", "1234.56"},
+                                         CasoDecimal{"1.234", "1234.00"}, CasoDecimal{"12.5", "12.50"},
+                                         CasoDecimal{" 7 ", "7.00"}, CasoDecimal{"1.23,4", ""},
+                                         CasoDecimal{"12.34,5", ""}, CasoDecimal{"0,125", ""},
+                                         CasoDecimal{"1,2,3", ""}, CasoDecimal{"R$ 5", ""}));
+
+// 0,10 and 0,20 add up to 0,30 exactly, in a NUMERIC and in a DOUBLE PRECISION column; the
+// largest amount of a NUMERIC(15,2) goes out, comes back, is shown and is written again equal.
+TEST(TabelaEditavelDecimal, LidoMostradoEGravadoSemPerda)
+{
+    teste::InstalacaoTeste inst(2011, QStringLiteral(
+        "CREATE TABLE VALORES (ID INTEGER NOT NULL PRIMARY KEY, VALOR NUMERIC(15,2), VALORD DOUBLE PRECISION, "
+        "OBS VARCHAR(10));"));
+    const QString ini = inst.zorvIni();
+    Tdm dm([ini] { return ConfigZorv::le(ini); });
+    Sessao& s = dm.Conexao();
+    auto tabela = [] {
+        return TabelaEditavel(QStringLiteral("VALORES"),
+                              {CampoTabela(QStringLiteral("ID"), TipoCampo::Inteiro).comoChave(),
+                               CampoTabela(QStringLiteral("VALOR"), TipoCampo::Decimal),
+                               CampoTabela(QStringLiteral("VALORD"), TipoCampo::Decimal),
+                               CampoTabela(QStringLiteral("OBS"), TipoCampo::Texto, 10)},
+                              ModoAtualizacao::TodosOriginais);
+    };
+    TabelaEditavel t = tabela();
+    const std::vector<std::pair<int, const char*>> digitados{{1, "0,10"}, {2, "0,20"}, {3, "99.999.999,99"}, {4, "1.234,5"}};
+    for (const auto& [id, texto] : digitados)
+        ASSERT_EQ(t.insere({{"ID", id}, {"VALOR", QString::fromUtf8(texto)}, {"VALORD", QString::fromUtf8(texto)}}), QString());
+    ASSERT_TRUE(salvaJuntas(s, {&t}).ok());
+    EXPECT_EQ(le(s, "SELECT SUM(VALOR) FROM VALORES WHERE ID IN (1, 2)"), QVariant(QStringLiteral("0.30")));
+    EXPECT_EQ(le(s, "SELECT COUNT(*) FROM VALORES WHERE VALOR = 99999999.99 AND VALOR = VALORD"), QVariant(QStringLiteral("1")));
+    EXPECT_EQ(le(s, "SELECT VALOR FROM VALORES WHERE ID = 4"), QVariant(QStringLiteral("1234.50")));
+
+    ModeloTabela m(tabela(), {{"ID", "Código"}, {"VALOR", "Valor"}, {"VALORD", "Valor (double)"}, {"OBS", "Obs."}}, CoresGrade{});
+    Consulta c = s.prepara(QStringLiteral("SELECT * FROM VALORES ORDER BY ID"));
+    m.carrega(c);
+    s.commit();
+    ASSERT_EQ(m.rowCount(), 4);
+    for (int coluna : {1, 2}) {
+        const Decimal a = m.tabela().valor(0, m.campoDaColuna(coluna)).value<Decimal>();
+        const Decimal b = m.tabela().valor(1, m.campoDaColuna(coluna)).value<Decimal>();
+        EXPECT_EQ((Decimal{a.valor + b.valor, 2}), (Decimal{30, 2})) << coluna;
+        EXPECT_EQ(m.data(m.index(2, coluna)).toString(), QStringLiteral("99.999.999,99")) << coluna;
+        EXPECT_EQ(m.data(m.index(3, coluna)).toString(), QStringLiteral("1.234,50")) << coluna;
+    }
+
+    // The grid's own text of the largest amount, typed into the first row; every row is also
+    // found again by its amounts as read (the mode compares every column).
+    const QVariant maior = m.data(m.index(2, 1), Qt::EditRole);
+    ASSERT_TRUE(m.setData(m.index(0, 1), maior));
+    ASSERT_TRUE(m.setData(m.index(0, 2), maior));
+    EXPECT_EQ(m.defineEmTodas(QStringLiteral("OBS"), QStringLiteral("revisto")), QString());
+    const ResultadoGravacao r = m.salva(dm);
+    ASSERT_TRUE(r.ok()) << r.falhas[0].registro.toStdString() << ": " << r.falhas[0].erro.toStdString();
+    EXPECT_EQ(r.gravadas, 4);
+    EXPECT_EQ(le(s, "SELECT COUNT(*) FROM VALORES WHERE VALOR = 99999999.99 AND VALORD = 99999999.99"),
+              QVariant(QStringLiteral("2")));
+    Consulta outra = s.prepara(QStringLiteral("SELECT * FROM VALORES ORDER BY ID"));
+    m.carrega(outra);
+    s.commit();
+    for (int coluna : {1, 2})
+        EXPECT_EQ(m.tabela().valor(0, m.campoDaColuna(coluna)).value<Decimal>(), (Decimal{9999999999, 2})) << coluna;
 }

@@ -1,6 +1,7 @@
 // The data module over a real installation: zorv.ini, the year's folder and database.
 
 #include "core/Tdm.h"
+#include "core/db/Transacao.h"
 #include "support/BaseTeste.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,18 @@ TEST(Tdm, ConsultasCompartilhadasCommitamCadaComando)
     dm->qrAux.executa();
     dm->commit();
     EXPECT_EQ(conta(*outra, "SELECT COUNT(*) FROM TABEMPRESA WHERE CODAUDESP = 202"), 1);
+
+    // A unit of work begun on the session is the data module's transaction too: a shared
+    // query run inside it does not commit it behind its owner's back.
+    {
+        virer::db::Transacao unidade(dm->Conexao());
+        EXPECT_TRUE(dm->emTransacao());
+        dm->qrAux.defineSql("UPDATE TABEMPRESA SET CODAUDESP = 303 WHERE EMPRESA = 3");
+        dm->qrAux.executa();
+        EXPECT_EQ(conta(*outra, "SELECT COUNT(*) FROM TABEMPRESA WHERE CODAUDESP = 303"), 0);
+    }
+    EXPECT_FALSE(dm->emTransacao());
+    EXPECT_EQ(conta(*outra, "SELECT COUNT(*) FROM TABEMPRESA WHERE CODAUDESP = 303"), 0);
 }
 
 // The editing windows close the connection; the next query reconnects, probe included.

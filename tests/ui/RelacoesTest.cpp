@@ -134,6 +134,40 @@ TEST(TFSagreEntidade, GravaOCodigoEAvisaQuandoOutroUsuarioMudouARegistro)
     EXPECT_EQ(m->tabela().quantasPendentes(), 2);
 }
 
+// After a save the clerk stays on the cell being worked on; a refused court code is named by
+// the grid's title and a negative one is refused in words.
+TEST(TFSagreEntidade, SalvarMantemACelulaERecusaNomeiaATitulo)
+{
+    Ambiente a;
+    TFSagreEntidade w(a.dm);
+    w.show();
+    ModeloTabela* m = w.cdsEntidade();
+    ASSERT_EQ(m->rowCount(), 2);
+    QTableView* grade = w.DBGrid1();
+    grade->setCurrentIndex(grade->model()->index(1, 2));
+    ASSERT_TRUE(edita(m, 1, "CODAUDESP", QStringLiteral("201020")));
+    w.btnOKClick();
+    ASSERT_EQ(a.ultimaCaixa(), QStringLiteral("Alteração Salva Com Sucesso!"));
+    EXPECT_EQ(grade->currentIndex().row(), 1);
+    EXPECT_EQ(grade->currentIndex().column(), 2);
+    EXPECT_EQ(grade->currentIndex().data().toString(), QStringLiteral("201020"));
+
+    struct Recusa {
+        const char* digitado;
+        const char* motivo;
+    };
+    for (const Recusa& r : {Recusa{"12a", "'12a' não é um número inteiro válido para o campo 'Código SAGRES'."},
+                            Recusa{"-5", "O campo 'Código SAGRES' não aceita valores negativos: '-5'."}}) {
+        a.caixas.clear();
+        EXPECT_FALSE(edita(m, 0, "CODAUDESP", QString::fromUtf8(r.digitado))) << r.digitado;
+        ASSERT_EQ(a.caixas.size(), 1u) << r.digitado;
+        EXPECT_EQ(a.caixas[0].texto, QString::fromUtf8(r.motivo));
+        EXPECT_EQ(a.caixas[0].titulo, QStringLiteral("Atenção"));
+    }
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), QStringLiteral("201001"));
+    EXPECT_EQ(m->tabela().quantasPendentes(), 0);
+}
+
 TEST(TFSagresUnidade, ListaAsUnidadesEmUsoEGravaONumero)
 {
     Ambiente a;
@@ -198,10 +232,10 @@ TEST(TfrmContaCorrentePI, EntidadeAlterarTodasESalvar)
     EXPECT_EQ(a.ultimaCaixa(), QStringLiteral("Data Inválida!"));
     EXPECT_EQ(m->tabela().quantasPendentes(), 0);
 
-    // A required column cannot be emptied.
+    // A required column cannot be emptied; the box names it as the grid titles it.
     a.caixas.clear();
     EXPECT_FALSE(edita(m, 0, "BANCO", QString()));
-    EXPECT_EQ(a.ultimaCaixa(), QStringLiteral("O campo 'BANCO' precisa ter um valor."));
+    EXPECT_EQ(a.ultimaCaixa(), QStringLiteral("O campo 'BC' precisa ter um valor."));
 
     w.edData()->setDate(QDate(2011, 3, 15));
     w.BitAlterarClick();

@@ -143,6 +143,7 @@ ITransaction* Conexao::transacao()
         Espera espera(*this);
         transacao_.reset(a->startTransaction(status_(), sizeof kTpb, kTpb));
         status_.verifica();
+        iniciada_ = false;
     }
     return transacao_.get();
 }
@@ -199,6 +200,7 @@ void Conexao::inicia()
     if (transacao_)
         throw ErroBanco(QStringLiteral("Já existe uma transação aberta nesta sessão: conclua-a antes de iniciar outra."));
     (void)transacao();
+    iniciada_ = true;
 }
 
 void Conexao::rollback()

@@ -39,6 +39,8 @@ public:
     // The current transaction, started on demand.
     Firebird::ITransaction* transacao();
     bool emTransacao() const { return transacao_ != nullptr; }
+    // The open transaction was begun by inicia(), not on demand by a statement.
+    bool transacaoIniciada() const { return transacao_ != nullptr && iniciada_; }
     // Starts a transaction; throws ErroBanco when one is already open.
     void inicia();
     // Ends the transaction; cursors still open lose their rows.
@@ -83,6 +85,7 @@ private:
     OpcoesConexao opcoes_;
     Ref<Firebird::IAttachment> anexo_;
     Ref<Firebird::ITransaction> transacao_;
+    bool iniciada_ = false;  // meaningful only while transacao_ is open
     std::vector<UsuarioConexao*> usuarios_;
     std::atomic<qint64> esperaDesde_{0};  // steady-clock milliseconds; 0: no call waiting
     qint64 interrompidaEm_ = 0;           // the watchdog's own

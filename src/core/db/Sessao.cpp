@@ -119,6 +119,11 @@ void Sessao::defineEscuta(EscutaSessao* escuta)
     impl_->conexao->escuta = escuta;
 }
 
+bool Sessao::transacaoIniciada() const
+{
+    return impl_->conexao->transacaoIniciada();
+}
+
 const OpcoesConexao& Sessao::opcoes() const
 {
     return impl_->conexao->opcoes();

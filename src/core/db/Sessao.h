@@ -47,6 +47,10 @@ public:
     // long read that records as it goes.
     void commitRetendo();
     bool emTransacao() const;
+    // The open transaction is a unit of work begun by inicia() (a Transacao, the data module's
+    // explicit transaction), not the one a read started on demand. The session is the one
+    // place that knows; nobody keeps a flag of their own.
+    bool transacaoIniciada() const;
     const OpcoesConexao& opcoes() const;
 
     // Every statement prepared on this session from now on reports to `escuta` (null: none).

@@ -152,8 +152,13 @@ bool carregaGrade(Tdm& dm, ModeloTabela* modelo, const QString& sql, const std::
 
 bool salvaGrade(Tdm& dm, ModeloTabela* modelo, const QString& sucesso, const QString& titulo)
 {
+    return salvaGrades(dm, {modelo}, sucesso, titulo);
+}
+
+bool salvaGrades(Tdm& dm, std::initializer_list<ModeloTabela*> modelos, const QString& sucesso, const QString& titulo)
+{
     try {
-        const ResultadoGravacao r = modelo->salva(dm);
+        const ResultadoGravacao r = salvaJuntas(dm, modelos);
         informaGravacao(dm, r, sucesso, titulo);
         return r.ok();
     } catch (const db::ErroBanco& e) {

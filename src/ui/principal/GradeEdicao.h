@@ -59,5 +59,7 @@ bool carregaGrade(Tdm& dm, ModeloTabela* modelo, const QString& sql, const std::
 // written, otherwise which rows failed and why (nothing written, changes kept pending).
 // Returns true when everything was written.
 bool salvaGrade(Tdm& dm, ModeloTabela* modelo, const QString& sucesso, const QString& titulo);
+// The same for a master and its details saved as one unit (salvaJuntas), the master first.
+bool salvaGrades(Tdm& dm, std::initializer_list<ModeloTabela*> modelos, const QString& sucesso, const QString& titulo);
 
 }  // namespace virer::ui

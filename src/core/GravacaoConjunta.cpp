@@ -1,0 +1,29 @@
+#include "core/GravacaoConjunta.h"
+
+#include "core/db/Transacao.h"
+
+namespace virer {
+
+ResultadoGravacao salvaJuntas(db::Sessao& sessao, const std::vector<TabelaEditavel*>& tabelas)
+{
+    if (sessao.emTransacao() && !sessao.transacaoIniciada())
+        sessao.commit();
+    ResultadoGravacao r;
+    {
+        db::Transacao transacao(sessao);
+        for (auto t = tabelas.rbegin(); t != tabelas.rend(); ++t)
+            (*t)->aplica(sessao, TabelaEditavel::Fase::Exclusoes, r);
+        for (TabelaEditavel* t : tabelas)
+            t->aplica(sessao, TabelaEditavel::Fase::InclusoesEAlteracoes, r);
+        if (!r.ok()) {
+            transacao.rollback();
+            return r;
+        }
+        transacao.commit();
+    }
+    for (TabelaEditavel* t : tabelas)
+        t->confirma();
+    return r;
+}
+
+}  // namespace virer
