@@ -370,8 +370,10 @@ TEST(TfrmAcerto, MesesDoAnoDoExercicioEValoresDigitadosSaoSoValores)
     EXPECT_EQ(a.le("SELECT DT_INSERIR FROM TABPROJATIV WHERE PROJATIV = '2001'"), QStringLiteral("<nulo>"));
 }
 
-// The look-ups: the search text is bound, the code chosen goes into the group's field.
-TEST(TfrmAcerto, ConsultaPesquisaEDevolveOCodigo)
+// The look-ups: the list is read once and the code box filters it as the clerk types (the
+// text anywhere in the code, a quote a plain character); the code chosen goes into the
+// group's field.
+TEST(TfrmAcerto, ConsultaFiltraEDevolveOCodigo)
 {
     Ambiente a;
     TfrmAcerto w(a.dm);
@@ -393,11 +395,11 @@ TEST(TfrmAcerto, ConsultaPesquisaEDevolveOCodigo)
         w.abre = [&](QDialog* janela) {
             auto* c = static_cast<TfrmCosulta*>(janela);
             c->show();
-            vista = c->cds()->rowCount() > 0;  // the first statement lists rows
+            vista = c->grade()->model()->rowCount() > 0;  // the whole list before any text
             c->ED()->setText(QString::fromUtf8(caso.texto));
-            c->btnPesquisarClick();
-            for (int i = 0; i < c->cds()->rowCount(); ++i)
-                achados << c->cds()->item(i, 0)->text();
+            const QAbstractItemModel* grade = c->grade()->model();
+            for (int i = 0; i < grade->rowCount(); ++i)
+                achados << grade->index(i, 0).data().toString();
             return achados.isEmpty() ? int(QDialog::Rejected) : int(QDialog::Accepted);
         };
         w.codigo(caso.grupo)->clear();
