@@ -7,6 +7,7 @@
 #include "support/BaseTeste.h"
 #include "support/ExecucaoTeste.h"
 #include "ui/relations/AcertaContas.h"
+#include "ui/relations/LocalizaEmpresa.h"
 #include "ui/relations/UAcerto.h"
 #include "ui/relations/UEnte.h"
 #include "ui/relations/USagreEntidade.h"
@@ -20,8 +21,12 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace virer;
 using namespace virer::ui;
@@ -411,6 +416,54 @@ TEST(TfrmAcerto, ConsultaFiltraEDevolveOCodigo)
             << caso.texto;
     }
     EXPECT_TRUE(a.caixas.empty());
+}
+
+// The two look-ups read their list once: with the connection closed after they are shown,
+// typing filters, Enter ends with OK on the row found and Esc with Cancel, and nothing
+// attached the database again.
+TEST(Seletor, JanelasFiltramSemVoltarAoBanco)
+{
+    struct Caso {
+        const char* janela;
+        std::function<std::unique_ptr<QDialog>(Tdm&)> cria;
+        const char* descricao;
+        QStringList esperados;
+        std::function<QString(QDialog&)> escolha;
+    };
+    const std::vector<Caso> casos = {
+        {"TFrmPesquisaEmpresa", [](Tdm& dm) { return std::make_unique<TFrmPesquisaEmpresa>(dm); }, "câm",
+         {QStringLiteral("2")},
+         [](QDialog& j) { return QString::number(static_cast<TFrmPesquisaEmpresa&>(j).escolha().EMPRESA); }},
+        {"TfrmCosulta", [](Tdm& dm) { return std::make_unique<TfrmCosulta>(dm, GrupoAcerto::Programa); }, "saú",
+         {QStringLiteral("0120")},
+         [](QDialog& j) { return static_cast<TfrmCosulta&>(j).valorEscolhido(QStringLiteral("PROGRAMA")); }},
+    };
+    for (const Caso& caso : casos) {
+        Ambiente a;
+        for (const bool aceita : {true, false}) {
+            std::unique_ptr<QDialog> j = caso.cria(a.dm);
+            j->show();
+            auto* seletor = j->findChild<Seletor*>();
+            ASSERT_NE(seletor, nullptr) << caso.janela;
+            EXPECT_GE(seletor->vista()->model()->rowCount(), 2) << caso.janela;
+            a.dm.fechaConexao();
+            QTest::keyClicks(seletor->edPesquisa(), QStringLiteral("x"));
+            EXPECT_EQ(seletor->vista()->model()->rowCount(), 0) << caso.janela;
+            seletor->edPesquisa()->setText(QString::fromUtf8(caso.descricao));
+            QStringList vistos;
+            for (int i = 0; i < seletor->vista()->model()->rowCount(); ++i)
+                vistos << seletor->vista()->model()->index(i, 0).data().toString();
+            EXPECT_EQ(vistos, caso.esperados) << caso.janela;
+            QTest::keyClick(aceita ? static_cast<QWidget*>(seletor->edPesquisa()) : seletor->vista(),
+                            aceita ? Qt::Key_Return : Qt::Key_Escape);
+            EXPECT_FALSE(j->isVisible()) << caso.janela;
+            EXPECT_EQ(j->result(), aceita ? QDialog::Accepted : QDialog::Rejected) << caso.janela;
+            if (aceita) {
+                EXPECT_EQ(caso.escolha(*j), caso.esperados.first()) << caso.janela;
+            }
+            EXPECT_FALSE(a.dm.conectado()) << caso.janela;
+        }
+    }
 }
 
 TEST(TFrmEnte, LeEGravaOsParametros)
