@@ -82,8 +82,9 @@ void FiltroSeletor::defineTextos(const QString& codigo, const QString& descricao
         return;
     codigo_ = codigo;
     descricao_ = descricao;
-    // Only the rows that come and go: the view keeps its place and its selection.
-    invalidateRowsFilter();
+    // One change of layout, not a removal per run of rows hidden: a key that hides nine rows
+    // in ten of a long list would otherwise redo the view a thousand times. Never a reset.
+    invalidate();
 }
 
 bool FiltroSeletor::filterAcceptsRow(int linha, const QModelIndex& pai) const
