@@ -425,16 +425,17 @@ TEST(Seletor, JanelasFiltramSemVoltarAoBanco)
 {
     struct Caso {
         const char* janela;
+        const char* titulo;  // of the code column
         std::function<std::unique_ptr<QDialog>(Tdm&)> cria;
         const char* descricao;
         QStringList esperados;
         std::function<QString(QDialog&)> escolha;
     };
     const std::vector<Caso> casos = {
-        {"TFrmPesquisaEmpresa", [](Tdm& dm) { return std::make_unique<TFrmPesquisaEmpresa>(dm); }, "câm",
+        {"TFrmPesquisaEmpresa", "Empresa", [](Tdm& dm) { return std::make_unique<TFrmPesquisaEmpresa>(dm); }, "câm",
          {QStringLiteral("2")},
          [](QDialog& j) { return QString::number(static_cast<TFrmPesquisaEmpresa&>(j).escolha().EMPRESA); }},
-        {"TfrmCosulta", [](Tdm& dm) { return std::make_unique<TfrmCosulta>(dm, GrupoAcerto::Programa); }, "saú",
+        {"TfrmCosulta", "Programa", [](Tdm& dm) { return std::make_unique<TfrmCosulta>(dm, GrupoAcerto::Programa); }, "saú",
          {QStringLiteral("0120")},
          [](QDialog& j) { return static_cast<TfrmCosulta&>(j).valorEscolhido(QStringLiteral("PROGRAMA")); }},
     };
@@ -446,6 +447,12 @@ TEST(Seletor, JanelasFiltramSemVoltarAoBanco)
             auto* seletor = j->findChild<Seletor*>();
             ASSERT_NE(seletor, nullptr) << caso.janela;
             EXPECT_GE(seletor->vista()->model()->rowCount(), 2) << caso.janela;
+            // Titles in words, every column in view.
+            const auto* tabela = static_cast<QTableView*>(seletor->vista());
+            EXPECT_EQ(tabela->model()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8(caso.titulo));
+            for (int c = 0; c < tabela->model()->columnCount(); ++c)
+                EXPECT_LE(tabela->columnViewportPosition(c) + tabela->columnWidth(c), tabela->viewport()->width())
+                    << caso.janela << " " << c;
             a.dm.fechaConexao();
             QTest::keyClicks(seletor->edPesquisa(), QStringLiteral("x"));
             EXPECT_EQ(seletor->vista()->model()->rowCount(), 0) << caso.janela;

@@ -159,6 +159,11 @@ Seletor::Seletor(Forma forma, QWidget* pai)
     grade->setColumnStretch(0, 1);
     grade->setRowStretch(2, 1);
 
+    // The view's model is the filter for good: one selection model for every list it shows.
+    connect(vista_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& atual) {
+        if (!movendo_ && atual.isValid())
+            escolhaDoUsuario_ = filtro_->mapToSource(atual.siblingAtColumn(0));
+    });
     connect(edCodigo_, &QLineEdit::textChanged, this, &Seletor::filtra);
     connect(edPesquisa_, &QLineEdit::textChanged, this, &Seletor::filtra);
     connect(vista_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
@@ -175,10 +180,6 @@ void Seletor::defineModelo(QAbstractItemModel* modelo, int colunaCodigo, QList<i
     descricoes_ = descricoes;
     filtro_->setSourceModel(modelo);
     filtro_->defineColunas(colunaCodigo, std::move(descricoes), busca);
-    connect(vista_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& atual) {
-        if (!movendo_ && atual.isValid())
-            escolhaDoUsuario_ = filtro_->mapToSource(atual.siblingAtColumn(0));
-    });
     ajustaColunas();
     escolhaDoUsuario_ = QPersistentModelIndex();
     filtra();
