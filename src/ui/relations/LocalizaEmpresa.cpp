@@ -62,8 +62,8 @@ void TFrmPesquisaEmpresa::showEvent(QShowEvent* e)
 void TFrmPesquisaEmpresa::carrega()
 {
     seletor_->defineLista(relacoes::listaDeEmpresas(dm_), BuscaCodigo::Inicio);
-    // The list comes first: Enter takes the first entity, arrows move in the list at once.
-    seletor_->vista()->setFocus();
+    // The clerk types a name at once; Enter takes the first entity shown, Down goes to the list.
+    seletor_->edPesquisa()->setFocus();
 }
 
 bool TFrmPesquisaEmpresa::temEscolha() const
