@@ -69,30 +69,34 @@ ResultadoAcerto acerta(Tdm& dm, GrupoAcerto grupo, const QString& codigo, const 
 
 ConsultaAcerto consultaDoGrupo(GrupoAcerto grupo)
 {
+    const ColunaEscolha nome{QStringLiteral("NOME"), QStringLiteral("Nome"), FormaColuna::Descricao};
+    const ColunaEscolha referencia{QStringLiteral("DT_INSERIR"), QStringLiteral("Referência"), FormaColuna::Mes};
     switch (grupo) {
     case GrupoAcerto::Programa:
         return {QStringLiteral("SELECT DISTINCT A.PROGRAMA, A.NOME, B.OBJETIVOS, DT_INSERIR   FROM TABPROGRAMA A  LEFT "
                                "JOIN PPATABPROGRAMAS B ON B.PROGRAMA = A.PROGRAMA "),
-                QStringLiteral("SELECT DISTINCT A.PROGRAMA, A.NOME, B.OBJETIVOS, DT_INSERIR  FROM TABPROGRAMA A  LEFT "
-                               "JOIN PPATABPROGRAMAS B ON B.PROGRAMA = A.PROGRAMA "),
-                QStringLiteral(" where UPPER(A.PROGRAMA) LIKE "), QStringLiteral("PROGRAMA")};
+                {{QStringLiteral("PROGRAMA"), QStringLiteral("Programa"), FormaColuna::Codigo},
+                 nome,
+                 {QStringLiteral("OBJETIVOS"), QStringLiteral("Objetivos"), FormaColuna::Descricao},
+                 referencia},
+                QStringLiteral("PROGRAMA")};
     case GrupoAcerto::Acao:
         return {QStringLiteral("SELECT DISTINCT TABPROJATIV.PROJATIV, TABPROJATIV.NOME, DT_INSERIR FROM TABPROJATIV"),
-                QStringLiteral("SELECT DISTINCT TABPROJATIV.PROJATIV, TABPROJATIV.NOME, DT_INSERIR FROM TABPROJATIV "),
-                QStringLiteral(" where UPPER(PROJATIV) LIKE "), QStringLiteral("PROJATIV")};
+                {{QStringLiteral("PROJATIV"), QStringLiteral("Ação"), FormaColuna::Codigo}, nome, referencia},
+                QStringLiteral("PROJATIV")};
     case GrupoAcerto::Unidade:
         break;
     }
     return {QStringLiteral("SELECT DISTINCT TABUNIDADE.CODLO, TABUNIDADE.NOME, TABUNIDADE.DT_INSERIR FROM TABUNIDADE "
                            "LEFT JOIN DESORC ON DESORC.CODLO = TABUNIDADE.CODLO"),
-            QStringLiteral("SELECT DISTINCT TABUNIDADE.CODLO AS CODLO, TABUNIDADE.NOME, TABUNIDADE.DT_INSERIR FROM "
-                           "TABUNIDADE LEFT JOIN DESORC ON DESORC.CODLO = TABUNIDADE.CODLO"),
-            QStringLiteral(" where UPPER(TABUNIDADE.CODLO) LIKE "), QStringLiteral("CODLO")};
+            {{QStringLiteral("CODLO"), QStringLiteral("Unidade"), FormaColuna::Codigo}, nome, referencia},
+            QStringLiteral("CODLO")};
 }
 
-QString padraoDaPesquisa(const QString& texto)
+ListaEscolha listaDoGrupo(Tdm& dm, GrupoAcerto grupo)
 {
-    return QLatin1Char('%') + texto.toUpper() + QLatin1Char('%');
+    ConsultaAcerto c = consultaDoGrupo(grupo);
+    return carregaLista(dm, c.sql, std::move(c.colunas));
 }
 
 }  // namespace virer::relacoes

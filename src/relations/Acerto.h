@@ -4,6 +4,7 @@
 // value from the clerk or the database travels as a bound parameter.
 
 #include "core/Tdm.h"
+#include "relations/ListaEscolha.h"
 
 #include <QDate>
 #include <QString>
@@ -24,16 +25,13 @@ enum class ResultadoAcerto { Feito, NaoEncontrado };
 // month) when it cannot be done.
 ResultadoAcerto acerta(Tdm& dm, GrupoAcerto grupo, const QString& codigo, const QString& referencia);
 
-// The look-up of each group: the statement shown first, the base of searches, the search
-// condition (followed by one parameter) and the column taken.
+// The look-up of each group (TfrmCosulta): its list, read once, and the column taken.
 struct ConsultaAcerto {
-    QString inicial;
-    QString base;
-    QString condicao;
-    QString coluna;
+    QString sql;
+    std::vector<ColunaEscolha> colunas;
+    QString coluna;  // the code put into the group's field
 };
 ConsultaAcerto consultaDoGrupo(GrupoAcerto grupo);
-// The parameter of a search: the typed text in upper case between "%".
-QString padraoDaPesquisa(const QString& texto);
+ListaEscolha listaDoGrupo(Tdm& dm, GrupoAcerto grupo);
 
 }  // namespace virer::relacoes

@@ -506,10 +506,12 @@ TEST_F(JanelaGeracao, PesquisaDeEmpresas)
         ASSERT_GE(p.modelo().rowCount(), 2);
         EXPECT_EQ(p.windowTitle(), "Pesquisa de Empresas");
         EXPECT_EQ(p.modelo().headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "SAGRES");
+        const auto nome = [&p](int i) { return p.modelo().index(i, 1).data().toString(); };
         for (int i = 1; i < p.modelo().rowCount(); ++i)
-            EXPECT_LE(p.modelo().linha(i - 1).NOME, p.modelo().linha(i).NOME);
-        EXPECT_EQ(p.modelo().linha(0).NOME, "AAA FUNDO");
-        EXPECT_NE(p.modelo().index(0, 0).data(Qt::BackgroundRole), p.modelo().index(1, 0).data(Qt::BackgroundRole));
+            EXPECT_LE(nome(i - 1), nome(i));
+        EXPECT_EQ(nome(0), "AAA FUNDO");
+        const QAbstractItemModel* grade = p.grade()->model();
+        EXPECT_NE(grade->index(0, 0).data(Qt::BackgroundRole), grade->index(1, 0).data(Qt::BackgroundRole));
     }
 
     // Picks the row of `empresa` in the search the window opens, then presses Enter.
@@ -523,8 +525,8 @@ TEST_F(JanelaGeracao, PesquisaDeEmpresas)
             relogio->stop();
             relogio->deleteLater();
             for (int i = 0; i < p->modelo().rowCount(); ++i)
-                if (p->modelo().linha(i).EMPRESA == empresa)
-                    p->grade()->setCurrentIndex(p->modelo().index(i, 0));
+                if (p->modelo().index(i, 0).data().toInt() == empresa)
+                    p->seletor()->escolhe(p->modelo().index(i, 0));
             QTest::keyClick(p->grade(), Qt::Key_Return);
         });
         relogio->start();

@@ -7,6 +7,7 @@
 #include "support/BaseTeste.h"
 #include "support/ExecucaoTeste.h"
 #include "ui/relations/AcertaContas.h"
+#include "ui/relations/LocalizaEmpresa.h"
 #include "ui/relations/UAcerto.h"
 #include "ui/relations/UEnte.h"
 #include "ui/relations/USagreEntidade.h"
@@ -20,8 +21,12 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 using namespace virer;
 using namespace virer::ui;
@@ -404,8 +409,10 @@ TEST(TfrmAcerto, MesesDoAnoDoExercicioEValoresDigitadosSaoSoValores)
     EXPECT_EQ(a.le("SELECT DT_INSERIR FROM TABPROJATIV WHERE PROJATIV = '2001'"), QStringLiteral("<nulo>"));
 }
 
-// The look-ups: the search text is bound, the code chosen goes into the group's field.
-TEST(TfrmAcerto, ConsultaPesquisaEDevolveOCodigo)
+// The look-ups: the list is read once and the code box filters it as the clerk types (the
+// text anywhere in the code, a quote a plain character); the code chosen goes into the
+// group's field.
+TEST(TfrmAcerto, ConsultaFiltraEDevolveOCodigo)
 {
     Ambiente a;
     TfrmAcerto w(a.dm);
@@ -427,11 +434,11 @@ TEST(TfrmAcerto, ConsultaPesquisaEDevolveOCodigo)
         w.abre = [&](QDialog* janela) {
             auto* c = static_cast<TfrmCosulta*>(janela);
             c->show();
-            vista = c->cds()->rowCount() > 0;  // the first statement lists rows
+            vista = c->grade()->model()->rowCount() > 0;  // the whole list before any text
             c->ED()->setText(QString::fromUtf8(caso.texto));
-            c->btnPesquisarClick();
-            for (int i = 0; i < c->cds()->rowCount(); ++i)
-                achados << c->cds()->item(i, 0)->text();
+            const QAbstractItemModel* grade = c->grade()->model();
+            for (int i = 0; i < grade->rowCount(); ++i)
+                achados << grade->index(i, 0).data().toString();
             return achados.isEmpty() ? int(QDialog::Rejected) : int(QDialog::Accepted);
         };
         w.codigo(caso.grupo)->clear();
@@ -443,6 +450,61 @@ TEST(TfrmAcerto, ConsultaPesquisaEDevolveOCodigo)
             << caso.texto;
     }
     EXPECT_TRUE(a.caixas.empty());
+}
+
+// The two look-ups read their list once: with the connection closed after they are shown,
+// typing filters, Enter ends with OK on the row found and Esc with Cancel, and nothing
+// attached the database again.
+TEST(Seletor, JanelasFiltramSemVoltarAoBanco)
+{
+    struct Caso {
+        const char* janela;
+        const char* titulo;  // of the code column
+        std::function<std::unique_ptr<QDialog>(Tdm&)> cria;
+        const char* descricao;
+        QStringList esperados;
+        std::function<QString(QDialog&)> escolha;
+    };
+    const std::vector<Caso> casos = {
+        {"TFrmPesquisaEmpresa", "Empresa", [](Tdm& dm) { return std::make_unique<TFrmPesquisaEmpresa>(dm); }, "câm",
+         {QStringLiteral("2")},
+         [](QDialog& j) { return QString::number(static_cast<TFrmPesquisaEmpresa&>(j).escolha().EMPRESA); }},
+        {"TfrmCosulta", "Programa", [](Tdm& dm) { return std::make_unique<TfrmCosulta>(dm, GrupoAcerto::Programa); }, "saú",
+         {QStringLiteral("0120")},
+         [](QDialog& j) { return static_cast<TfrmCosulta&>(j).valorEscolhido(QStringLiteral("PROGRAMA")); }},
+    };
+    for (const Caso& caso : casos) {
+        Ambiente a;
+        for (const bool aceita : {true, false}) {
+            std::unique_ptr<QDialog> j = caso.cria(a.dm);
+            j->show();
+            auto* seletor = j->findChild<Seletor*>();
+            ASSERT_NE(seletor, nullptr) << caso.janela;
+            EXPECT_GE(seletor->vista()->model()->rowCount(), 2) << caso.janela;
+            // Titles in words, every column in view.
+            const auto* tabela = static_cast<QTableView*>(seletor->vista());
+            EXPECT_EQ(tabela->model()->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8(caso.titulo));
+            for (int c = 0; c < tabela->model()->columnCount(); ++c)
+                EXPECT_LE(tabela->columnViewportPosition(c) + tabela->columnWidth(c), tabela->viewport()->width())
+                    << caso.janela << " " << c;
+            a.dm.fechaConexao();
+            QTest::keyClicks(seletor->edPesquisa(), QStringLiteral("x"));
+            EXPECT_EQ(seletor->vista()->model()->rowCount(), 0) << caso.janela;
+            seletor->edPesquisa()->setText(QString::fromUtf8(caso.descricao));
+            QStringList vistos;
+            for (int i = 0; i < seletor->vista()->model()->rowCount(); ++i)
+                vistos << seletor->vista()->model()->index(i, 0).data().toString();
+            EXPECT_EQ(vistos, caso.esperados) << caso.janela;
+            QTest::keyClick(aceita ? static_cast<QWidget*>(seletor->edPesquisa()) : seletor->vista(),
+                            aceita ? Qt::Key_Return : Qt::Key_Escape);
+            EXPECT_FALSE(j->isVisible()) << caso.janela;
+            EXPECT_EQ(j->result(), aceita ? QDialog::Accepted : QDialog::Rejected) << caso.janela;
+            if (aceita) {
+                EXPECT_EQ(caso.escolha(*j), caso.esperados.first()) << caso.janela;
+            }
+            EXPECT_FALSE(a.dm.conectado()) << caso.janela;
+        }
+    }
 }
 
 TEST(TFrmEnte, LeEGravaOsParametros)

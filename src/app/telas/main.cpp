@@ -14,6 +14,7 @@
 #include "ui/principal/PrincipalPB.h"
 #include "ui/principal/TraducaoQt.h"
 #include "ui/relations/AcertaContas.h"
+#include "ui/relations/LocalizaEmpresa.h"
 #include "ui/relations/UAcerto.h"
 #include "ui/relations/UEnte.h"
 #include "ui/relations/USagreEntidade.h"
@@ -171,9 +172,10 @@ int main(int argc, char* argv[])
         falhas += grava(elenco, pasta, QStringLiteral("TfrmContaContabilPI")) ? 0 : 1;
         virer::ui::TfrmAcerto acerto(dm);
         falhas += grava(acerto, pasta, QStringLiteral("TfrmAcerto")) ? 0 : 1;
-        const auto programas = virer::relacoes::consultaDoGrupo(virer::relacoes::GrupoAcerto::Programa);
-        virer::ui::TfrmCosulta cosulta(dm, programas.inicial, programas.base, programas.condicao);
+        virer::ui::TfrmCosulta cosulta(dm, virer::relacoes::GrupoAcerto::Programa);
         falhas += grava(cosulta, pasta, QStringLiteral("TfrmCosulta")) ? 0 : 1;
+        virer::ui::TFrmPesquisaEmpresa empresas(dm);
+        falhas += grava(empresas, pasta, QStringLiteral("TFrmPesquisaEmpresa")) ? 0 : 1;
     }
     return falhas == 0 ? 0 : 1;
 }

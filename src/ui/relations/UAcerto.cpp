@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -29,96 +28,54 @@ using relacoes::GrupoAcerto;
 
 // ---- TfrmCosulta ------------------------------------------------------------------------------
 
-TfrmCosulta::TfrmCosulta(Tdm& dm, QString inicial, QString filtro, QString campo, QWidget* parent)
+TfrmCosulta::TfrmCosulta(Tdm& dm, GrupoAcerto grupo, QWidget* parent)
     : JanelaModal(parent, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      dm_(dm), inicial_(std::move(inicial)), filtro_(std::move(filtro)), campo_(std::move(campo)),
-      ED_(new QLineEdit(this)), grade_(new QTableView(this)), cds_(new QStandardItemModel(this))
+      dm_(dm), grupo_(grupo), seletor_(new Seletor(Seletor::Forma::Lista, this))
 {
     setObjectName(QStringLiteral("TfrmCosulta"));
     setWindowTitle(QStringLiteral("Cosulta ..."));
     resize(640, 420);
-    ED_->setObjectName(QStringLiteral("ED"));
-    ED_->setAccessibleName(QStringLiteral("Texto da pesquisa"));
-    ED_->setMaxLength(100);
-    grade_->setObjectName(QStringLiteral("grade"));
-    grade_->setAccessibleName(QStringLiteral("Resultado da pesquisa"));
-    grade_->setModel(cds_);
-    grade_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grade_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grade_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grade_->horizontalHeader()->setStretchLastSection(true);
-    grade_->setWordWrap(false);
-    auto* pesquisar = criaBotao(this, QStringLiteral("Pesquisar"), QStringLiteral("btnPesquisar"));
+    seletor_->defineLista({}, BuscaCodigo::Contem);
+    ED()->setObjectName(QStringLiteral("ED"));
+    ED()->setMaxLength(100);
+    seletor_->vista()->setAccessibleName(QStringLiteral("Resultado da pesquisa"));
     auto* ok = criaBotao(this, QStringLiteral("&OK"), QStringLiteral("btnOK"));
     auto* cancela = criaBotao(this, QStringLiteral("&Cancela"), QStringLiteral("btnCancela"));
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(ED_, 1);
-    topo->addWidget(pesquisar);
     auto* barra = new QHBoxLayout;
     barra->addStretch();
     barra->addWidget(ok);
     barra->addWidget(cancela);
     auto* coluna = new QVBoxLayout(this);
-    coluna->addLayout(topo);
-    coluna->addWidget(grade_, 1);
+    coluna->addWidget(seletor_, 1);
     coluna->addLayout(barra);
-    connect(pesquisar, &QPushButton::clicked, this, &TfrmCosulta::btnPesquisarClick);
-    connect(ED_, &QLineEdit::returnPressed, this, &TfrmCosulta::btnPesquisarClick);
+    connect(seletor_, &Seletor::escolhido, this, &QDialog::accept);
+    connect(seletor_, &Seletor::desistiu, this, &QDialog::reject);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancela, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grade_, &QTableView::doubleClicked, this, &QDialog::accept);
+}
+
+QTableView* TfrmCosulta::grade() const
+{
+    return static_cast<QTableView*>(seletor_->vista());
 }
 
 void TfrmCosulta::FormShow()
 {
-    lista(inicial_, {}, false);
-}
-
-void TfrmCosulta::btnPesquisarClick()
-{
-    if (ED_->text().isEmpty())
-        lista(filtro_, {}, false);
-    else  // The typed text is a bound value: a quote in it is just a character searched for.
-        lista(filtro_ + campo_ + QStringLiteral("CAST(? AS VARCHAR(102))"), relacoes::padraoDaPesquisa(ED_->text()), true);
-}
-
-void TfrmCosulta::lista(const QString& sql, const QString& parametro, bool comParametro)
-{
-    cds_->clear();
     try {
-        db::Consulta c = dm_.Conexao().prepara(sql);
-        if (comParametro)
-            c.define(0, parametro);
-        c.abre();
-        QStringList titulos;
-        for (int i = 0; i < c.quantasColunas(); ++i)
-            titulos << c.nomeColuna(i);
-        cds_->setHorizontalHeaderLabels(titulos);
-        while (c.proxima()) {
-            QList<QStandardItem*> linha;
-            for (int i = 0; i < c.quantasColunas(); ++i)
-                linha << new QStandardItem(c.campo(i).texto());
-            cds_->appendRow(linha);
-        }
+        seletor_->defineLista(relacoes::listaDoGrupo(dm_, grupo_), BuscaCodigo::Contem);
     } catch (const db::ErroBanco& e) {
         mostraMensagem(e.texto(), QStringLiteral("Erro"), Icone::Erro);
     } catch (const ErroBaseNaoEncontrada&) {
     }
-    grade_->resizeColumnsToContents();
-    if (cds_->rowCount() > 0)
-        grade_->selectRow(0);
+    ED()->setFocus();
 }
 
 QString TfrmCosulta::valorEscolhido(const QString& coluna) const
 {
-    const int linha = grade_->currentIndex().isValid() ? grade_->currentIndex().row() : -1;
-    if (linha < 0)
-        return {};
-    for (int i = 0; i < cds_->columnCount(); ++i) {
-        if (cds_->headerData(i, Qt::Horizontal).toString().compare(coluna, Qt::CaseInsensitive) == 0)
-            return cds_->item(linha, i)->text();
-    }
-    return {};
+    const QModelIndex i = seletor_->escolha();
+    const relacoes::ListaEscolha& lista = seletor_->modeloLista()->lista();
+    const int c = lista.coluna(coluna);
+    return i.isValid() && c >= 0 ? lista.linhas.at(size_t(i.row())).at(c) : QString();
 }
 
 // ---- TfrmAcerto -------------------------------------------------------------------------------
@@ -261,10 +218,9 @@ void TfrmAcerto::executa(GrupoAcerto grupo)
 
 void TfrmAcerto::consulta(GrupoAcerto grupo)
 {
-    const relacoes::ConsultaAcerto c = relacoes::consultaDoGrupo(grupo);
-    TfrmCosulta janela(dm_, c.inicial, c.base, c.condicao, this);
+    TfrmCosulta janela(dm_, grupo, this);
     if (abre(&janela) == QDialog::Accepted) {
-        const QString v = janela.valorEscolhido(c.coluna);
+        const QString v = janela.valorEscolhido(relacoes::consultaDoGrupo(grupo).coluna);
         if (!v.isEmpty())
             codigos_[indice(grupo)]->setText(v);
     }

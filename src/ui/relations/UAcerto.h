@@ -6,38 +6,33 @@
 #include "core/Tdm.h"
 #include "relations/Acerto.h"
 #include "ui/principal/JanelaModal.h"
+#include "ui/principal/Seletor.h"
 
 class QComboBox;
 class QLineEdit;
-class QStandardItemModel;
 class QTableView;
 
 namespace virer::ui {
 
+// The look-up of a group: its list read once, filtered by the picker as the clerk types.
 class TfrmCosulta : public JanelaModal {
     Q_OBJECT
 public:
-    // `inicial` is listed when shown; searches run `filtro` + `campo` + the typed text.
-    TfrmCosulta(Tdm& dm, QString inicial, QString filtro, QString campo, QWidget* parent = nullptr);
+    TfrmCosulta(Tdm& dm, relacoes::GrupoAcerto grupo, QWidget* parent = nullptr);
 
-    QLineEdit* ED() const { return ED_; }
-    QTableView* grade() const { return grade_; }
-    QStandardItemModel* cds() const { return cds_; }
+    Seletor* seletor() const { return seletor_; }
+    // The code box, where the look-up's search text always went.
+    QLineEdit* ED() const { return seletor_->edCodigo(); }
+    QTableView* grade() const;
     // The column `coluna` of the chosen row (empty when none).
     QString valorEscolhido(const QString& coluna) const;
-    void btnPesquisarClick();
 
 private:
     void FormShow() override;
-    void lista(const QString& sql, const QString& parametro, bool comParametro);
 
     Tdm& dm_;
-    QString inicial_;
-    QString filtro_;
-    QString campo_;
-    QLineEdit* ED_;
-    QTableView* grade_;
-    QStandardItemModel* cds_;
+    relacoes::GrupoAcerto grupo_;
+    Seletor* seletor_;
 };
 
 class TfrmAcerto : public JanelaModal {

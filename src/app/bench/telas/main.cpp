@@ -1,5 +1,6 @@
 // virer-bench-telas: the windows' figures (scripts/bench runs it after the generation's).
 
+#include "app/bench/telas/BancadaSeletor.h"
 #include "app/bench/telas/BancadaTelas.h"
 
 #include "core/Configuracao.h"
@@ -22,7 +23,7 @@ using namespace virer::bancada;
 
 const char* const kAjuda =
     "Usage: virer-bench-telas [--geracao DIR] [--janelas DIR] [--saida DIR] [--meses LIST]\n"
-    "                         [--repeticoes N] [--linhas N] [--cli PROGRAM] [--manter]\n"
+    "                         [--repeticoes N] [--linhas N] [--cli PROGRAM] [--manter] [--seletor]\n"
     "\n"
     "The windows' own figures, each on a copy of the installation made in the scratch folder\n"
     "(the demos are never written to). Runs offscreen unless QT_QPA_PLATFORM says otherwise.\n"
@@ -47,6 +48,9 @@ const char* const kAjuda =
     "                    demo has a few hundred); 0 measures them as they are\n"
     "  --cli PROGRAM     the virer-cli to compare with (default: the one beside this program)\n"
     "  --manter          keep the copies and the files\n"
+    "  --seletor         the picker of the look-ups over a list of 10 000 codes: the longest\n"
+    "                    answer to one key typed in its code or description box, from the key to\n"
+    "                    the grid painted (goal: under 50 ms); needs no installation\n"
     "\n"
     "Prints a table per part and a last line with the worst figure of each.\n";
 
@@ -118,6 +122,7 @@ int main(int argc, char* argv[])
     int repeticoes = 3;
     int linhas = 5000;
     bool manter = false;
+    bool seletor = false;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -148,6 +153,8 @@ int main(int argc, char* argv[])
             linhas = n.toInt();
         } else if (a == QLatin1String("--manter"))
             manter = true;
+        else if (a == QLatin1String("--seletor"))
+            seletor = true;
         else if (a == QLatin1String("--help")) {
             out << kAjuda;
             return 0;
@@ -159,7 +166,7 @@ int main(int argc, char* argv[])
         }
     }
     std::vector<int> meses;
-    if ((geracao.isEmpty() && janelas.isEmpty()) || !leMeses(textoMeses, meses)) {
+    if ((geracao.isEmpty() && janelas.isEmpty() && !seletor) || !leMeses(textoMeses, meses)) {
         err << kAjuda;
         return 2;
     }
@@ -300,6 +307,21 @@ int main(int argc, char* argv[])
                           .arg(qualAbertura)
                           .arg(piorGravacao, 0, 'f', 2)
                           .arg(qualGravacao);
+        }
+        if (seletor) {
+            err << "the picker...\n";
+            err.flush();
+            const MedidaSeletor m = medeSeletor(10000, repeticoes);
+            out << "The picker of the look-ups: keys typed one at a time into its code and description boxes\n"
+                   "over a list of " << m.linhas << " codes, each timed from the key to the grid painted; the\n"
+                   "longest answer (goal: under 50 ms) and where, and the median.\n";
+            out << QStringLiteral("keys %1 (grid painted after %2), longest %3 ms at %4, median %5 ms\n\n")
+                       .arg(m.teclas)
+                       .arg(m.pintadas)
+                       .arg(ms(m.maiorNs), 0, 'f', 1)
+                       .arg(m.maiorEm)
+                       .arg(ms(m.medianaNs), 0, 'f', 1);
+            ultima << QStringLiteral("picker %1 ms").arg(ms(m.maiorNs), 0, 'f', 1);
         }
     } catch (const virer::db::ErroBanco& e) {
         err << "database error: " << e.texto() << '\n';
