@@ -3,6 +3,7 @@
 
 #include "core/Configuracao.h"
 #include "export/LogErros.h"
+#include "support/ComparaArquivos.h"
 #include "support/BaseTeste.h"
 #include "support/CliTeste.h"
 #include "support/DiscoRecusa.h"
@@ -23,18 +24,6 @@
 namespace virer::teste {
 namespace {
 
-QByteArray le(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
-void escreve(const QString& caminho, const QByteArray& dados)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(dados), dados.size());
-}
 
 const QString kParametros = QStringLiteral("TCEPBPARAM.INI");
 
@@ -93,7 +82,7 @@ TEST(GravacaoArquivos, GerarGravarSemEspacoMantemOsParametrosESaiComTres)
         }
         const QString parametros = pastaAno + QLatin1Char('/') + kParametros;
         const QByteArray antigos = parametrosAntigos();
-        escreve(parametros, antigos);
+        escreveBytes(parametros, antigos);
         recusa->ativa();
 
         QTemporaryDir saida;
@@ -101,7 +90,7 @@ TEST(GravacaoArquivos, GerarGravarSemEspacoMantemOsParametrosESaiComTres)
         recusa->desativa();
 
         EXPECT_EQ(s.codigo, 3) << s.texto.toStdString() << s.erros.toStdString();
-        EXPECT_EQ(le(parametros), antigos);
+        EXPECT_EQ(leBytes(parametros), antigos);
         EXPECT_TRUE(s.erros.contains(QStringLiteral("Não foi possível gravar o arquivo %1: %2; o arquivo anterior "
                                                     "continua como estava.")
                                          .arg(parametros, recusa->motivo())))
@@ -125,7 +114,7 @@ TEST(GravacaoArquivos, ErrosPdfSemEspacoMantemOPdfAnteriorESaiComTres)
     for (const auto& recusa : DiscoRecusa::disponiveis(1024)) {
         SCOPED_TRACE(recusa->nome());
         const QString pdf = recusa->pasta() + QStringLiteral("/erros.pdf");
-        escreve(pdf, antigo);
+        escreveBytes(pdf, antigo);
         recusa->ativa();
         const SaidaCli s = executaCli({QStringLiteral("--instalacao"), inst.path(), QStringLiteral("erros"),
                                        QStringLiteral("--pdf"), pdf},
@@ -133,7 +122,7 @@ TEST(GravacaoArquivos, ErrosPdfSemEspacoMantemOPdfAnteriorESaiComTres)
         recusa->desativa();
 
         EXPECT_EQ(s.codigo, 3) << s.texto.toStdString() << s.erros.toStdString();
-        EXPECT_EQ(le(pdf), antigo);
+        EXPECT_EQ(leBytes(pdf), antigo);
         EXPECT_FALSE(s.texto.contains(QStringLiteral("Relatório de erros gravado"))) << s.texto.toStdString();
         EXPECT_TRUE(s.erros.contains(QStringLiteral("Não foi possível gravar o arquivo %1: %2; o arquivo anterior "
                                                     "continua como estava.")
@@ -152,7 +141,7 @@ TEST(GravacaoArquivos, ParametrosDeOutraContaDizemDeQuemSaoEOQueFazer)
     InstalacaoMinima m;
     const QString parametros = m.inst.pastaAno() + QLatin1Char('/') + kParametros;
     const QByteArray antigos = parametrosAntigos();
-    escreve(parametros, antigos);
+    escreveBytes(parametros, antigos);
     // Everything the clerk's account needs is its own, but the parameter file stays root's.
     QTemporaryDir saida;
     for (const QString& raiz : {m.inst.pasta(), saida.path()}) {
@@ -180,7 +169,7 @@ TEST(GravacaoArquivos, ParametrosDeOutraContaDizemDeQuemSaoEOQueFazer)
     const SaidaCli s = executaCli(m.gerarGravando(saida.path()), opcoes);
 
     EXPECT_EQ(s.codigo, 3) << s.texto.toStdString() << s.erros.toStdString();
-    EXPECT_EQ(le(parametros), antigos);
+    EXPECT_EQ(leBytes(parametros), antigos);
     EXPECT_TRUE(s.erros.contains(QStringLiteral("Não foi possível gravar o arquivo %1: o arquivo pertence à conta "
                                                 "\"root\" e esta conta (\"nobody\") não tem permissão para alterá-lo; "
                                                 "peça ao administrador que devolva o arquivo a esta conta ou que o apague.")

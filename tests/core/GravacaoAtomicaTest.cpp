@@ -3,6 +3,7 @@
 
 #include "core/GravacaoAtomica.h"
 
+#include "support/ComparaArquivos.h"
 #include "support/DiscoRecusa.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +21,9 @@
 namespace virer {
 namespace {
 
-QByteArray le(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
+using teste::escreveBytes;
+using teste::leBytes;
 
-void escreve(const QString& caminho, const QByteArray& dados)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(dados), dados.size());
-}
 
 // Everything in the folder but the given names: a temporary file left behind shows here.
 QStringList sobras(const QString& pasta, const QStringList& esperados)
@@ -53,12 +45,12 @@ TEST(GravacaoAtomica, SubstituiOArquivoInteiroComAsPermissoesDoAnterior)
 {
     QTemporaryDir dir;
     const QString alvo = dir.filePath(QStringLiteral("TCEPBPARAM.INI"));
-    escreve(alvo, "antigo");
+    escreveBytes(alvo, "antigo");
     ASSERT_EQ(::chmod(QFile::encodeName(alvo).constData(), 0640), 0);
     const ino_t inodeAntigo = estado(alvo).st_ino;
 
     gravaArquivoInteiro(alvo, "novo conteúdo");
-    EXPECT_EQ(le(alvo), QByteArray("novo conteúdo"));
+    EXPECT_EQ(leBytes(alvo), QByteArray("novo conteúdo"));
     EXPECT_EQ(estado(alvo).st_mode & 07777, 0640u);
     EXPECT_NE(estado(alvo).st_ino, inodeAntigo) << "replaced by a rename, never rewritten in place";
     EXPECT_EQ(sobras(dir.path(), {QStringLiteral("TCEPBPARAM.INI")}), QStringList());
@@ -66,12 +58,12 @@ TEST(GravacaoAtomica, SubstituiOArquivoInteiroComAsPermissoesDoAnterior)
     // A new file is created; a link keeps pointing at the file it names, which is replaced.
     const QString novo = dir.filePath(QStringLiteral("novo.xml"));
     gravaArquivoInteiro(novo, "<x/>");
-    EXPECT_EQ(le(novo), QByteArray("<x/>"));
+    EXPECT_EQ(leBytes(novo), QByteArray("<x/>"));
     const QString link = dir.filePath(QStringLiteral("atalho.ini"));
     ASSERT_TRUE(QFile::link(alvo, link));
     gravaArquivoInteiro(link, "pelo atalho");
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(le(alvo), QByteArray("pelo atalho"));
+    EXPECT_EQ(leBytes(alvo), QByteArray("pelo atalho"));
 }
 
 TEST(GravacaoAtomica, DiscoQueRecusaOsBytesDeixaOArquivoAnteriorIntacto)
@@ -81,7 +73,7 @@ TEST(GravacaoAtomica, DiscoQueRecusaOsBytesDeixaOArquivoAnteriorIntacto)
     for (const auto& recusa : teste::DiscoRecusa::disponiveis()) {
         SCOPED_TRACE(recusa->nome());
         const QString alvo = recusa->pasta() + QStringLiteral("/TCEPBPARAM.INI");
-        escreve(alvo, antigo);
+        escreveBytes(alvo, antigo);
         recusa->ativa();
         QString texto;
         try {
@@ -90,7 +82,7 @@ TEST(GravacaoAtomica, DiscoQueRecusaOsBytesDeixaOArquivoAnteriorIntacto)
             texto = e.texto();
         }
         recusa->desativa();
-        EXPECT_EQ(le(alvo), antigo);
+        EXPECT_EQ(leBytes(alvo), antigo);
         EXPECT_EQ(texto, QStringLiteral("Não foi possível gravar o arquivo %1: %2; o arquivo anterior continua como estava.")
                              .arg(alvo, recusa->motivo()));
         EXPECT_EQ(sobras(recusa->pasta(), {QStringLiteral("TCEPBPARAM.INI"), QStringLiteral("enchimento")}), QStringList());
@@ -114,7 +106,7 @@ TEST(GravacaoAtomica, RecusasAntesDeGravarDizemOMotivo)
         {"missing folder", dir.filePath(QStringLiteral("falta/a.ini")), [] {}, QStringLiteral("pasta inexistente"), false},
         {"own file without write permission", protegido,
          [&] {
-             escreve(protegido, "x");
+             escreveBytes(protegido, "x");
              ::chmod(QFile::encodeName(protegido).constData(), 0444);
          },
          QStringLiteral("protegido contra gravação"), true},
@@ -123,7 +115,7 @@ TEST(GravacaoAtomica, RecusasAntesDeGravarDizemOMotivo)
         if (c.soSemRoot && ::geteuid() == 0)
             continue;  // permissions do not stop root; the other account's case is in tests/app
         c.prepara();
-        const QByteArray antes = le(c.alvo);
+        const QByteArray antes = leBytes(c.alvo);
         try {
             gravaArquivoInteiro(c.alvo, "novo");
             ADD_FAILURE() << c.descricao << ": written";
@@ -132,7 +124,7 @@ TEST(GravacaoAtomica, RecusasAntesDeGravarDizemOMotivo)
                 << c.descricao << ": " << e.texto().toStdString();
             EXPECT_TRUE(e.motivo().contains(c.trecho)) << c.descricao << ": " << e.motivo().toStdString();
         }
-        EXPECT_EQ(le(c.alvo), antes) << c.descricao;
+        EXPECT_EQ(leBytes(c.alvo), antes) << c.descricao;
     }
     EXPECT_EQ(sobras(dir.path(), {QStringLiteral("protegido.ini")}), QStringList());
 }

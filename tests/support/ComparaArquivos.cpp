@@ -77,4 +77,17 @@ testing::AssertionResult mesmosBytes(const QString& esperado, const QString& obt
     return mesmoConteudo(QFileInfo(obtido).fileName(), e.readAll(), o.readAll());
 }
 
+QByteArray leBytes(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+void escreveBytes(const QString& caminho, const QByteArray& dados)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << caminho.toStdString();
+    ASSERT_EQ(f.write(dados), dados.size()) << caminho.toStdString();
+}
+
 }  // namespace virer::teste

@@ -16,4 +16,9 @@ testing::AssertionResult mesmoConteudo(const QString& nome, const QByteArray& es
 // The same for two files; a file that cannot be read fails with its path.
 testing::AssertionResult mesmosBytes(const QString& esperado, const QString& obtido);
 
+// A file's bytes, or "<ausente>" when it cannot be read, so that a comparison says why.
+QByteArray leBytes(const QString& caminho);
+// Makes `dados` the whole of a fixture file; a failure fails the test.
+void escreveBytes(const QString& caminho, const QByteArray& dados);
+
 }  // namespace virer::teste
