@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -439,6 +440,12 @@ TEST(TfrmAcerto, ConsultaFiltraEDevolveOCodigo)
             const QAbstractItemModel* grade = c->grade()->model();
             for (int i = 0; i < grade->rowCount(); ++i)
                 achados << grade->index(i, 0).data().toString();
+            // "Pesquisar" takes the clerk to the rows found, the first one current.
+            c->findChild<QPushButton*>(QStringLiteral("btnPesquisar"))->click();
+            EXPECT_EQ(c->focusWidget(), c->grade()) << caso.texto;
+            if (!achados.isEmpty()) {
+                EXPECT_EQ(c->grade()->currentIndex().row(), 0) << caso.texto;
+            }
             return achados.isEmpty() ? int(QDialog::Rejected) : int(QDialog::Accepted);
         };
         w.codigo(caso.grupo)->clear();

@@ -8,9 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QTableView>
-#include <QToolButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,9 +36,14 @@ TfrmCosulta::TfrmCosulta(Tdm& dm, GrupoAcerto grupo, QWidget* parent)
     ED()->setObjectName(QStringLiteral("ED"));
     ED()->setMaxLength(100);
     seletor_->vista()->setAccessibleName(QStringLiteral("Resultado da pesquisa"));
+    // The list filters as the clerk types; "Pesquisar" takes the clerk to the rows found.
+    auto* pesquisar = criaBotao(this, QStringLiteral("Pesquisar"), QStringLiteral("btnPesquisar"));
+    pesquisar->setAutoDefault(false);
+    connect(pesquisar, &QPushButton::clicked, this, [this] { seletor_->vista()->setFocus(); });
     auto* ok = criaBotao(this, QStringLiteral("&OK"), QStringLiteral("btnOK"));
     auto* cancela = criaBotao(this, QStringLiteral("&Cancela"), QStringLiteral("btnCancela"));
     auto* barra = new QHBoxLayout;
+    barra->addWidget(pesquisar);
     barra->addStretch();
     barra->addWidget(ok);
     barra->addWidget(cancela);
