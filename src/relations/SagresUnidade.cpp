@@ -10,7 +10,7 @@ TabelaEditavel tabelaUnidades()
                       CampoTabela(QStringLiteral("UNIDADE"), TipoCampo::Texto, 2).comoChave().exigido(),
                       CampoTabela(QStringLiteral("CODLO"), TipoCampo::Texto, 8),
                       CampoTabela(QStringLiteral("NOME"), TipoCampo::Texto, 60),
-                      CampoTabela(QStringLiteral("CODAUDESP"), TipoCampo::Inteiro),
+                      CampoTabela(QStringLiteral("CODAUDESP"), TipoCampo::Inteiro).semNegativo(),
                       CampoTabela(QStringLiteral("DT_INSERIR"), TipoCampo::Data)},
                      ModoAtualizacao::PelaChave);
     t.definePermiteInsercao(false);

@@ -190,6 +190,9 @@ TEST(TFSagresUnidade, ListaAsUnidadesEmUsoEGravaONumero)
     EXPECT_EQ(m->data(m->index(0, 0), ModeloTabela::PapelCorFundo).toUInt(), 0xDADAC5u);
     EXPECT_EQ(m->data(m->index(1, 0), ModeloTabela::PapelCorFundo).toUInt(), 0xF9F9F7u);
 
+    // A court code is never negative: refused in the cell, the unit's code as it was.
+    EXPECT_FALSE(edita(m, financas, "CODAUDESP", QStringLiteral("-3")));
+    EXPECT_TRUE(a.ultimaCaixa().contains(QStringLiteral("não aceita valores negativos: '-3'"))) << a.ultimaCaixa().toStdString();
     ASSERT_TRUE(edita(m, financas, "CODAUDESP", QStringLiteral("1002")));
     w.btnOKClick();
     EXPECT_EQ(a.ultimaCaixa(), QStringLiteral("Alteração Salva Com Sucesso!"));
