@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <pwd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -60,6 +62,34 @@ QString motivoErroSistema(const QString& textoDoSistema)
 QString falhaDeArquivo(const QString& acao, const QString& caminho, const QString& motivo)
 {
     return QStringLiteral("Não foi possível %1 o arquivo %2: %3.").arg(acao, QDir::toNativeSeparators(caminho), motivo);
+}
+
+namespace {
+
+// getpwuid_r: the writer and the lock folder may ask from more than one thread.
+bool nomeDoSistema(unsigned uid, QString& nome)
+{
+    passwd registro {};
+    passwd* achado = nullptr;
+    char memoria[4096];
+    if (::getpwuid_r(uid, &registro, memoria, sizeof memoria, &achado) != 0 || !achado || !achado->pw_name)
+        return false;
+    nome = QString::fromLocal8Bit(achado->pw_name);
+    return true;
+}
+
+}  // namespace
+
+QString nomeDaConta(unsigned uid)
+{
+    QString nome;
+    return nomeDoSistema(uid, nome) ? nome : QString::number(uid);
+}
+
+QString contaNaFrase(unsigned uid)
+{
+    QString nome;
+    return nomeDoSistema(uid, nome) ? QStringLiteral("\"%1\"").arg(nome) : QStringLiteral("de número %1").arg(uid);
 }
 
 }  // namespace virer

@@ -20,4 +20,9 @@ QString motivoErroSistema(const QString& textoDoSistema);
 // "Não foi possível gravar o arquivo <caminho>: <motivo>." with the path in the system's form.
 QString falhaDeArquivo(const QString& acao, const QString& caminho, const QString& motivo);
 
+// An account's name, or its number when the system knows no name for it.
+QString nomeDaConta(unsigned uid);
+// An account as a sentence names it after "conta": "\"maria\"", or "de número 1001".
+QString contaNaFrase(unsigned uid);
+
 }  // namespace virer

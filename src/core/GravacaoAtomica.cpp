@@ -8,7 +8,6 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,22 +17,6 @@
 namespace virer {
 
 namespace {
-
-QString nomeDaConta(uid_t uid)
-{
-    passwd registro {};
-    passwd* achado = nullptr;
-    char memoria[4096];
-    if (::getpwuid_r(uid, &registro, memoria, sizeof memoria, &achado) == 0 && achado && achado->pw_name)
-        return QString::fromLocal8Bit(achado->pw_name);
-    return QStringLiteral("de número %1").arg(uid);
-}
-
-QString contaEntreAspas(uid_t uid)
-{
-    const QString nome = nomeDaConta(uid);
-    return nome.startsWith(QLatin1String("de número")) ? nome : QStringLiteral("\"%1\"").arg(nome);
-}
 
 // A file that is there but that this account may not change: whose it is and what to do, since
 // "permissão negada" alone leaves the clerk with nowhere to go (a file left by an administrator
@@ -46,7 +29,7 @@ QString motivoProtegido(int numero, const struct stat& info)
     if (info.st_uid != eu)
         return QStringLiteral("o arquivo pertence à conta %1 e esta conta (%2) não tem permissão para alterá-lo; "
                               "peça ao administrador que devolva o arquivo a esta conta ou que o apague")
-            .arg(contaEntreAspas(info.st_uid), contaEntreAspas(eu));
+            .arg(contaNaFrase(info.st_uid), contaNaFrase(eu));
     if (numero == EACCES || numero == EPERM)
         return QStringLiteral("o arquivo está protegido contra gravação (somente leitura); "
                               "retire essa proteção e tente de novo");

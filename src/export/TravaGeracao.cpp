@@ -13,7 +13,6 @@
 #include <stdexcept>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,17 +21,10 @@ namespace virer::exporta {
 
 namespace {
 
-QString usuarioAtual()
-{
-    if (const passwd* pw = ::getpwuid(::geteuid()))
-        return QString::fromLocal8Bit(pw->pw_name);
-    return QString::number(::geteuid());
-}
-
 QByteArray descricaoDestaExecucao()
 {
     const QString texto = QStringLiteral("processo=%1\nusuario=%2\nmaquina=%3\ninicio=%4\n")
-                              .arg(QString::number(::getpid()), usuarioAtual(), QSysInfo::machineHostName(),
+                              .arg(QString::number(::getpid()), nomeDaConta(::geteuid()), QSysInfo::machineHostName(),
                                    QDateTime::currentDateTime().toString(Qt::ISODate));
     return texto.toUtf8();
 }

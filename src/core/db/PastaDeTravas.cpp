@@ -16,13 +16,6 @@ namespace virer::db {
 
 namespace {
 
-QString nomeDaConta(uid_t uid)
-{
-    if (const passwd* p = ::getpwuid(uid))
-        return QString::fromLocal8Bit(p->pw_name);
-    return QString::number(uid);
-}
-
 QString nomeDoGrupo(gid_t gid)
 {
     if (const group* g = ::getgrgid(gid))
@@ -71,7 +64,7 @@ QString motivoPastaInsegura(const QString& pasta)
         return QStringLiteral("não é uma pasta");
     const bool propria = info.st_uid == ::getuid();
     if (!propria && !contaDoSistema(info.st_uid))
-        return QStringLiteral("pertence à conta \"%1\"").arg(nomeDaConta(info.st_uid));
+        return QStringLiteral("pertence à conta %1").arg(contaNaFrase(info.st_uid));
     if (info.st_mode & S_IWOTH)
         return QStringLiteral("qualquer conta pode gravar nela");
     if (propria && (info.st_mode & S_IWGRP))

@@ -10,6 +10,7 @@
 #include "export/LogErros.h"
 #include "core/Tdm.h"
 
+#include <QIcon>
 #include <QString>
 #include <QWidget>
 
@@ -91,8 +92,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // MontagemGeracao.cpp.
     void montaJanela();
     void montaTabulacao();
+    // The status list's icon by index: 0 wrong data, 1 generated, 2 being filled, 3 nothing to
+    // send, 4 not generated.
+    static QIcon iconeStatus(int indice);
     void defineSuperior(int percentual);
     void ESCREVE_ESTATUS(const exporta::LinhaStatus& linha, bool nova);
     void errosNovos();
