@@ -6,6 +6,11 @@ namespace virer {
 
 ResultadoGravacao salvaJuntas(db::Sessao& sessao, const std::vector<TabelaEditavel*>& tabelas)
 {
+    return salvaJuntas(sessao, tabelas, {});
+}
+
+ResultadoGravacao salvaJuntas(db::Sessao& sessao, const std::vector<TabelaEditavel*>& tabelas, const TrabalhoJunto& junto)
+{
     if (sessao.emTransacao() && !sessao.transacaoIniciada())
         sessao.commit();
     ResultadoGravacao r;
@@ -15,6 +20,8 @@ ResultadoGravacao salvaJuntas(db::Sessao& sessao, const std::vector<TabelaEditav
             (*t)->aplica(sessao, TabelaEditavel::Fase::Exclusoes, r);
         for (TabelaEditavel* t : tabelas)
             t->aplica(sessao, TabelaEditavel::Fase::InclusoesEAlteracoes, r);
+        if (r.ok() && junto)
+            junto(sessao, r);
         if (!r.ok()) {
             transacao.rollback();
             return r;

@@ -4,6 +4,7 @@
 
 #include "core/TabelaEditavel.h"
 
+#include <functional>
 #include <vector>
 
 namespace virer {
@@ -17,5 +18,11 @@ namespace virer {
 // A one-table save is the case of one table. The reading transaction the rows came in is
 // committed first; a unit of work already open on the session is refused (ErroBanco).
 ResultadoGravacao salvaJuntas(db::Sessao& sessao, const std::vector<TabelaEditavel*>& tabelas);
+
+// Statements that must live or die with the tables' changes (rows of other tables that follow
+// a key): run in the same transaction after every table was written. A failure they add to
+// the result, or a database error they throw, rolls the whole save back.
+using TrabalhoJunto = std::function<void(db::Sessao& sessao, ResultadoGravacao& resultado)>;
+ResultadoGravacao salvaJuntas(db::Sessao& sessao, const std::vector<TabelaEditavel*>& tabelas, const TrabalhoJunto& junto);
 
 }  // namespace virer

@@ -167,6 +167,24 @@ void ModeloTabela::reverteTodas()
     endResetModel();
 }
 
+QString ModeloTabela::insere(const std::map<QString, QVariant>& valores)
+{
+    // The row may be refused or left out by the filter: the grid reads the rows again.
+    beginResetModel();
+    const QString recusa = tabela_.insere(valores);
+    endResetModel();
+    return recusa;
+}
+
+void ModeloTabela::exclui(int linha)
+{
+    if (linha < 0 || linha >= tabela_.quantasLinhas())
+        return;
+    beginRemoveRows({}, linha, linha);
+    tabela_.exclui(linha);
+    endRemoveRows();
+}
+
 ResultadoGravacao ModeloTabela::salva(Tdm& dm)
 {
     return salvaJuntas(dm, {this});
@@ -185,6 +203,11 @@ void ModeloTabela::avisaGravacao(int linhasAntes)
 
 ResultadoGravacao salvaJuntas(Tdm& dm, std::initializer_list<ModeloTabela*> modelos)
 {
+    return salvaJuntas(dm, modelos, {});
+}
+
+ResultadoGravacao salvaJuntas(Tdm& dm, std::initializer_list<ModeloTabela*> modelos, const TrabalhoJunto& junto)
+{
     std::vector<TabelaEditavel*> tabelas;
     std::vector<int> linhas;
     for (ModeloTabela* m : modelos) {
@@ -197,7 +220,7 @@ ResultadoGravacao salvaJuntas(Tdm& dm, std::initializer_list<ModeloTabela*> mode
             m->avisaGravacao(linhas[i++]);
     };
     try {
-        const ResultadoGravacao r = salvaJuntas(dm.Conexao(), tabelas);
+        const ResultadoGravacao r = salvaJuntas(dm.Conexao(), tabelas, junto);
         avisa();
         return r;
     } catch (...) {

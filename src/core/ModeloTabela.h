@@ -4,6 +4,7 @@
 // and text colours (alternate rows, a red mark) and the colours of a selected cell, as RGB
 // numbers in the roles below; the grid's delegate paints what it is told.
 
+#include "core/GravacaoConjunta.h"
 #include "core/TabelaEditavel.h"
 #include "core/Tdm.h"
 
@@ -68,6 +69,10 @@ public:
     // Sets `campo` of every row shown, first to last; stops at the first refusal and returns it.
     QString defineEmTodas(const QString& campo, const QVariant& valor);
     void reverteTodas();
+    // A new row at the end (columns by name) and the deletion of a row shown; see the table.
+    QString insere(const std::map<QString, QVariant>& valores);
+    void exclui(int linha);
+    void definePermiteInsercao(bool permite) { tabela_.definePermiteInsercao(permite); }
 
     // Saves this table alone: salvaJuntas below with one model.
     ResultadoGravacao salva(Tdm& dm);
@@ -76,7 +81,8 @@ signals:
     void recusado(const QString& motivo);
 
 private:
-    friend ResultadoGravacao salvaJuntas(Tdm& dm, std::initializer_list<ModeloTabela*> modelos);
+    friend ResultadoGravacao salvaJuntas(Tdm& dm, std::initializer_list<ModeloTabela*> modelos,
+                                         const TrabalhoJunto& junto);
     // After a save the rows shown are the same ones: the grid is told their values and marks
     // changed, so it keeps the clerk's current cell instead of starting over.
     void avisaGravacao(int linhasAntes);
@@ -91,6 +97,8 @@ private:
 // (see salvaJuntas over the tables): a window with a master and its details calls it with
 // all of them; every grid keeps its current cell.
 ResultadoGravacao salvaJuntas(Tdm& dm, std::initializer_list<ModeloTabela*> modelos);
+// The same with statements of other tables in the same transaction (see TrabalhoJunto).
+ResultadoGravacao salvaJuntas(Tdm& dm, std::initializer_list<ModeloTabela*> modelos, const TrabalhoJunto& junto);
 
 // What the clerk is told after a save: `sucesso` (caption `titulo`, information icon) when every
 // change was written; otherwise that nothing was written, which rows failed and why, and the

@@ -380,6 +380,16 @@ int TabelaEditavel::quantasPendentes() const
     return n;
 }
 
+std::vector<TabelaEditavel::LinhaPendente> TabelaEditavel::pendentes() const
+{
+    std::vector<LinhaPendente> r;
+    for (const Linha& l : linhas_) {
+        if (l.estado != EstadoLinha::Inalterada)
+            r.push_back({l.estado, l.original, l.atual});
+    }
+    return r;
+}
+
 QString TabelaEditavel::descreve(const Linha& l) const
 {
     QStringList partes;

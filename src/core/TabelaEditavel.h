@@ -122,6 +122,14 @@ public:
 
     int quantasPendentes() const;
     bool temPendentes() const { return quantasPendentes() > 0; }
+    // Every pending change with the row as read and as it is now (deleted rows included, which
+    // the visible rows leave out): what a save must carry into other tables.
+    struct LinhaPendente {
+        EstadoLinha estado = EstadoLinha::Inalterada;
+        std::vector<QVariant> original;  // nulls for an inserted row
+        std::vector<QVariant> atual;
+    };
+    std::vector<LinhaPendente> pendentes() const;
 
     // Writes every pending change in the session's current transaction, one statement per row,
     // each distinct statement prepared once: the deletes first, then updates and inserts. Rows

@@ -8,6 +8,7 @@
 #include "ui/principal/AbreModal.h"
 #include "ui/principal/CaminhoNotas.h"
 #include "ui/principal/Programas.h"
+#include "ui/procurement/JanelasLicitacao.h"
 #include "ui/relations/JanelasRelacoes.h"
 
 #include <QAction>
@@ -164,6 +165,7 @@ TFrmPrincipalPB2011::TFrmPrincipalPB2011(const QStringList& argumentos, const Co
     registraJanela(QString::fromLatin1(janelas::TfrmCaminhoNotas),
                    [](QWidget* dono) { return new TfrmCaminhoNotas(dono); });
     registraJanelasRelacoes(*this, [this] { return dm_; });
+    registraJanelasLicitacao(*this, [this] { return dm_; });
     registraFilha(QString::fromLatin1(janelas::TfrmGeraArquivoTXT), [this]() -> QWidget* {
         if (!dm_)
             return nullptr;
