@@ -58,17 +58,20 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override
     {
-        QVariant v;
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            v = licitacao::cortaTexto(combo->currentText(), licitacao::kLarguraModalidade);
-        } else if (auto* data = qobject_cast<QDateEdit*>(editor)) {
-            v = data->date() == kSemData ? QVariant() : QVariant(data->date());
-        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(editor)) {
-            v = memo->toPlainText();
-        } else if (auto* linha = qobject_cast<QLineEdit*>(editor)) {
-            v = linha->text();
-        }
-        modelo->setData(indice, v);
+        modelo->setData(indice, valorDoEditor(editor));
+    }
+
+    static QVariant valorDoEditor(QWidget* editor)
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            return licitacao::cortaTexto(combo->currentText(), licitacao::kLarguraModalidade);
+        if (auto* data = qobject_cast<QDateEdit*>(editor))
+            return data->date() == kSemData ? QVariant() : QVariant(data->date());
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))
+            return memo->toPlainText();
+        if (auto* linha = qobject_cast<QLineEdit*>(editor))
+            return linha->text();
+        return {};
     }
 };
 
@@ -406,8 +409,14 @@ void TFrmLicitacao::btnSalvarClick()
     }
     // The row is posted: what the table refuses keeps the form in its editing state.
     if (editando_ && cdsLicitacao_->rowCount() > 0) {
+        // Every editor is read before the first value is written: the mapper shows the row
+        // again at each change of it.
+        std::vector<QVariant> valores;
+        for (int c = 0; c < cdsLicitacao_->columnCount(); ++c)
+            valores.push_back(DelegadoFormulario::valorDoEditor(mapa_->mappedWidgetAt(c)));
         recusas_.clear();
-        mapa_->submit();
+        for (int c = 0; c < cdsLicitacao_->columnCount() && recusas_.isEmpty(); ++c)
+            cdsLicitacao_->setData(cdsLicitacao_->index(0, c), valores[size_t(c)]);
         if (!recusas_.isEmpty()) {
             dm_.TrataErro(recusas_.first());
             return;
