@@ -25,6 +25,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QAccessible>
+#include <QHeaderView>
 #include <QTest>
 #include <QToolButton>
 
@@ -582,4 +584,34 @@ TEST(TFrmLicitacao, DigitadaChegaAosArquivosDoMesDaHomologacao)
     EXPECT_TRUE(conf.ok()) << (conf.problemas.empty() ? std::string()
                                                       : (conf.problemas[0].arquivo + QLatin1Char(' ')
                                                          + conf.problemas[0].descricao).toStdString());
+}
+
+// Screen readers and tests find every control of the four windows by its label or role.
+TEST(TFrmLicitacao, ControlesTemNomeAcessivel)
+{
+    Ambiente a;
+    TFrmLicitacao licitacao(a.dm);
+    TFrmParticipantes participantes(a.dm, kConvite);
+    TFrmPropostas propostas(a.dm, kConvite);
+    TFrmPesqFornecedor fornecedor(a.dm);
+    for (QDialog* janela : std::initializer_list<QDialog*>{&licitacao, &participantes, &propostas, &fornecedor}) {
+        janela->show();
+        int vistos = 0;
+        for (QWidget* c : janela->findChildren<QWidget*>()) {
+            const bool controle = qobject_cast<QAbstractButton*>(c) || qobject_cast<QComboBox*>(c)
+                                  || qobject_cast<QAbstractItemView*>(c) || qobject_cast<QPlainTextEdit*>(c)
+                                  || qobject_cast<QAbstractSpinBox*>(c)
+                                  || (qobject_cast<QLineEdit*>(c) && !qobject_cast<QComboBox*>(c->parentWidget())
+                                      && !qobject_cast<QAbstractSpinBox*>(c->parentWidget()));
+            if (!controle || qobject_cast<QHeaderView*>(c) || !c->isVisibleTo(janela) || c->parentWidget() == nullptr
+                || qobject_cast<QAbstractItemView*>(c->parentWidget()->parentWidget()))
+                continue;
+            ++vistos;
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(c);
+            EXPECT_TRUE(i && !i->text(QAccessible::Name).isEmpty())
+                << janela->objectName().toStdString() << " " << c->objectName().toStdString() << " "
+                << c->metaObject()->className();
+        }
+        EXPECT_GT(vistos, 3) << janela->objectName().toStdString();
+    }
 }

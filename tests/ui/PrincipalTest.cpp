@@ -86,7 +86,7 @@ TEST(TFrmPrincipalPB2011, MenuESeusTextos)
         "  11. Relacionamento Receita Orçamentária [off]",
         "  01. Relacionamento dos Vinculos de Aplicação [off]",
         "   Cadastro de Licitação (VIR-ER)",
-        "  Casdastro de Licitações para Prestação de Contas VIR-ER [off]",
+        "  Casdastro de Licitações para Prestação de Contas VIR-ER [on]",
         "   Utilitários",
         "  Acertar Envio do Elenco Contábil [on]",
         "  Acerta Informações Gerais para Importação [on]",
