@@ -13,6 +13,10 @@
 #include "ui/principal/InfoPacotes.h"
 #include "ui/principal/PrincipalPB.h"
 #include "ui/principal/TraducaoQt.h"
+#include "ui/procurement/PesqFornecedor.h"
+#include "ui/procurement/UTCEIPropostas.h"
+#include "ui/procurement/UTCELicitacao.h"
+#include "ui/procurement/UTCEParticipantes.h"
 #include "ui/relations/AcertaContas.h"
 #include "ui/relations/LocalizaEmpresa.h"
 #include "ui/relations/UAcerto.h"
@@ -176,6 +180,28 @@ int main(int argc, char* argv[])
         falhas += grava(cosulta, pasta, QStringLiteral("TfrmCosulta")) ? 0 : 1;
         virer::ui::TFrmPesquisaEmpresa empresas(dm);
         falhas += grava(empresas, pasta, QStringLiteral("TFrmPesquisaEmpresa")) ? 0 : 1;
+    }
+
+    // The procurement register on the demo's first procurement, its participants and
+    // proposals, and the supplier search with every supplier listed.
+    {
+        virer::Tdm dm;
+        virer::ui::TFrmLicitacao licitacao(dm);
+        licitacao.show();
+        licitacao.cbEntidade()->setCurrentIndex(0);
+        licitacao.cbEntidadeChange();
+        licitacao.dbgLicitacaoDblClick(0);
+        falhas += grava(licitacao, pasta, QStringLiteral("TFrmLicitacao")) ? 0 : 1;
+        const auto chave = virer::licitacao::chaveDaLinha(licitacao.cdsLicitacao()->tabela(), 0)
+                               .value_or(virer::licitacao::ChaveLicitacao{});
+        virer::ui::TFrmParticipantes participantes(dm, chave);
+        falhas += grava(participantes, pasta, QStringLiteral("TFrmParticipantes")) ? 0 : 1;
+        virer::ui::TFrmPropostas propostas(dm, chave);
+        falhas += grava(propostas, pasta, QStringLiteral("TFrmPropostas")) ? 0 : 1;
+        virer::ui::TFrmPesqFornecedor fornecedor(dm);
+        fornecedor.show();
+        fornecedor.btnPesquisarClick();
+        falhas += grava(fornecedor, pasta, QStringLiteral("TFrmPesqFornecedor")) ? 0 : 1;
     }
     return falhas == 0 ? 0 : 1;
 }

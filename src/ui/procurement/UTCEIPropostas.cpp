@@ -50,11 +50,11 @@ TFrmPropostas::TFrmPropostas(Tdm& dm, ChaveLicitacao chave, QWidget* parent)
 {
     setObjectName(QStringLiteral("TFrmPropostas"));
     setWindowTitle(QStringLiteral("Cadastro das Propostas"));
-    resize(820, 440);
+    resize(880, 440);
     cdsPropostas_->definePermiteInsercao(false);
 
     QTableView* grade =
-        criaGrade(this, cdsPropostas_, QStringLiteral("DBGrid1"), QStringLiteral("Propostas"), {46, 20, 16, 18});
+        criaGrade(this, cdsPropostas_, QStringLiteral("DBGrid1"), QStringLiteral("Propostas"), {40, 20, 16, 16});
     auto* vista = new VistaCadastro(this);
     vista->setSourceModel(cdsPropostas_);
     vista->moeda = {2};
