@@ -295,6 +295,17 @@ TrabalhoJunto executaJuntos(std::vector<ComandoJunto> comandos)
     };
 }
 
+TabelaEditavel participantesDaLicitacao(db::Sessao& sessao, const ChaveLicitacao& chave)
+{
+    TabelaEditavel t = tabelaParticipantes();
+    db::Consulta q = sessao.prepara(QString::fromLatin1(kSqlParticipantes));
+    const std::vector<QVariant> p = chave.parametros();
+    for (size_t i = 0; i < p.size(); ++i)
+        q.define(int(i), p[i]);
+    t.carrega(q);
+    return t;
+}
+
 std::vector<std::map<QString, QVariant>> propostasFaltantes(const TabelaEditavel& propostas,
                                                             const TabelaEditavel& participantes,
                                                             const ChaveLicitacao& chave)

@@ -107,6 +107,9 @@ std::vector<ComandoJunto> comandosDosParticipantes(const TabelaEditavel& partici
 // Runs `comandos` in order; a database error becomes a failure of the save (rolled back).
 TrabalhoJunto executaJuntos(std::vector<ComandoJunto> comandos);
 
+// The participants of a procurement as the participants window reads them.
+TabelaEditavel participantesDaLicitacao(db::Sessao& sessao, const ChaveLicitacao& chave);
+
 // ---- The proposals window: one row per participant. The rows to add for the participants
 // that have no proposal yet (key compared without regard to case), in the participants' order.
 std::vector<std::map<QString, QVariant>> propostasFaltantes(const TabelaEditavel& propostas,

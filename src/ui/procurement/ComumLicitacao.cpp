@@ -21,8 +21,11 @@ bool gravaCadastro(Tdm& dm, std::initializer_list<ModeloTabela*> modelos, const 
         return false;
     } catch (const ErroBaseNaoEncontrada&) {
         return false;  // the box was shown when the connection failed
-    } catch (const std::exception& e) {
+    } catch (const Erro& e) {
         // A save that failed is never passed over in silence.
+        mostraMensagem(e.texto(), QStringLiteral("Erro"), Icone::Erro);
+        return false;
+    } catch (const std::exception& e) {
         mostraMensagem(QString::fromUtf8(e.what()), QStringLiteral("Erro"), Icone::Erro);
         return false;
     }

@@ -70,12 +70,7 @@ void TFrmPropostas::FormShow()
     cdsPropostas_->definePermiteInsercao(true);
     try {
         if (le(cdsPropostas_, licitacao::kSqlPropostas)) {
-            TabelaEditavel participantes = licitacao::tabelaParticipantes();
-            db::Consulta q = dm_.Conexao().prepara(QString::fromLatin1(licitacao::kSqlParticipantes));
-            const std::vector<QVariant> p = chave_.parametros();
-            for (size_t i = 0; i < p.size(); ++i)
-                q.define(int(i), p[i]);
-            participantes.carrega(q);
+            const TabelaEditavel participantes = licitacao::participantesDaLicitacao(dm_.Conexao(), chave_);
             for (const auto& linha : licitacao::propostasFaltantes(cdsPropostas_->tabela(), participantes, chave_)) {
                 const QString recusa = cdsPropostas_->insere(linha);
                 if (!recusa.isEmpty())
