@@ -154,6 +154,27 @@ TEST(CadastroLicitacao, ChaveRecusadaDesfazTudo)
     EXPECT_EQ(t.quantasPendentes(), 1);
 }
 
+// A proposal left under the new key by an old save blocks the move of the participants'
+// proposals: the procurement's own change is undone with them, and stays pending.
+TEST(CadastroLicitacao, FilhosRecusadosDesfazemALicitacao)
+{
+    auto base = BaseTemporaria::comEsquema(QString::fromUtf8(kDados) + QStringLiteral(R"SQL(
+INSERT INTO TCEPI_PROPOSTA VALUES (1, '00012/2011', '2 - Tomada de Preço', '11.111.111/0001-11', 5, '0');
+)SQL"));
+    db::Sessao& s = base->sessao();
+    TabelaEditavel t = le(s, tabelaLicitacao(), kSqlChave, kConvite.parametrosChave());
+    ASSERT_TRUE(t.define(0, QStringLiteral("MODALIDADE"), QStringLiteral("2 - Tomada de Preço")).isEmpty());
+    const ResultadoGravacao r = salvaJuntas(s, {&t}, executaJuntos(comandosDaLicitacao(t)));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.falhas.front().tabela, QStringLiteral("TCEPI_PROPOSTA"));
+    EXPECT_TRUE(r.falhas.front().erroBanco);
+    EXPECT_EQ(doConvite(s, "TCEPI_LICIT"), 1);
+    EXPECT_EQ(doConvite(s, "TCEPI_PARTICIPANTES"), 2);
+    EXPECT_EQ(doConvite(s, "TCEPI_PROPOSTA"), 2);
+    EXPECT_EQ(doConvite(s, "TCEPI_LICIT", "2 - Tomada de Preço"), 0);
+    EXPECT_EQ(t.quantasPendentes(), 1);
+}
+
 TEST(CadastroLicitacao, ExcluirLevaParticipantesEPropostas)
 {
     auto base = BaseTemporaria::comEsquema(QString::fromUtf8(kDados));
