@@ -259,6 +259,28 @@ TEST(TFrmLicitacao, AlterarEExcluirLevamParticipantesEPropostas)
     EXPECT_EQ(w.cdsLista()->rowCount(), 1);
 }
 
+// A procurement whose key exists already: the database's refusal is translated, nothing is
+// written, and the new row stays pending so it can be corrected or cancelled.
+TEST(TFrmLicitacao, ChaveRepetidaTraduzidaEPendente)
+{
+    Ambiente a;
+    TFrmLicitacao w(a.dm);
+    w.show();
+    w.btnIncluirClick();
+    preenche(w, QStringLiteral("00001/2011"), 3, 1, QStringLiteral("1"), QDate(2011, 2, 10), QStringLiteral("5,00"),
+             QStringLiteral("1"), QStringLiteral("REPETIDA"));
+    w.btnSalvarClick();
+    ASSERT_EQ(a.caixas.size(), 1u);
+    EXPECT_TRUE(a.caixas[0].texto.contains(QStringLiteral("Violação de Chave Primária"))) << a.caixas[0].texto.toStdString();
+    EXPECT_EQ(a.caixas[0].titulo, QStringLiteral("Erro"));
+    EXPECT_EQ(a.linhas(QStringLiteral("SELECT DESCRICAO FROM TCEPI_LICIT WHERE NUMERO = '00001/2011'")),
+              QStringList{QStringLiteral("PAPEL")});
+    EXPECT_EQ(w.cdsLicitacao()->tabela().quantasPendentes(), 1);
+    EXPECT_FALSE(w.emEdicao());
+    w.btnCancelarClick();
+    EXPECT_EQ(w.cdsLicitacao()->rowCount(), 0);
+}
+
 // The viewing tab: entity 12 lists only its own procurements, not those of entity 1.
 TEST(TFrmLicitacao, EntidadeDozeListaSoAsSuas)
 {
@@ -342,6 +364,19 @@ TEST(TFrmParticipantes, F2AcrescentaESubstituiF8ExcluiComAProposta)
     EXPECT_TRUE(w.grade()->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
     ModeloTabela* m = w.cdsParticipantes();
     ASSERT_EQ(m->rowCount(), 1);
+    {
+        // Closed without saving: the tables stay as they were.
+        TFrmParticipantes outra(a.dm, kConvite);
+        outra.show();
+        outra.abre = escolheFornecedor(QStringLiteral("alfa"));
+        QTest::keyClick(outra.grade(), Qt::Key_F8);
+        QTest::keyClick(outra.grade(), Qt::Key_F2);
+        EXPECT_EQ(outra.cdsParticipantes()->tabela().quantasPendentes(), 2);
+        outra.reject();
+    }
+    EXPECT_EQ(a.linhas(QStringLiteral("SELECT DOCUMENTO FROM TCEPI_PARTICIPANTES")),
+              QStringList{QStringLiteral("22.222.222/0001-22")});
+    EXPECT_EQ(a.linhas(QStringLiteral("SELECT COUNT(*) FROM TCEPI_PROPOSTA")), QStringList{"1"});
 
     // A new row (Down on the last one), then F2.
     w.grade()->setCurrentIndex(w.grade()->model()->index(0, 0));
