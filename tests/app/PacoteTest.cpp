@@ -4,6 +4,7 @@
 
 #include "core/Utilidades.h"
 #include "export/ListaCodigos.h"
+#include "export/LogErros.h"
 #include "support/BaseTeste.h"
 
 #include <QCoreApplication>
@@ -170,7 +171,19 @@ TEST_F(Pacote, InstalacaoDoArquivoDeConfiguracao)
     // 1: the demo plants data errors on purpose.
     EXPECT_TRUE(gerada.codigo == 0 || gerada.codigo == 1) << gerada.codigo << gerada.erros.toStdString();
     EXPECT_TRUE(gerada.texto.contains(demo + QStringLiteral("/ARQ"))) << gerada.texto.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(demo + QStringLiteral("/LOG_ERROS.XML")));
+    ASSERT_TRUE(QFileInfo::exists(demo + QStringLiteral("/LOG_ERROS.XML")));
+
+    // Each error the run logged is explained, with what to do, on the help's page of errors
+    // (the text up to its variable part: "(IE = 3)", ": O NUMERO ...").
+    const QString pagina = QString::fromUtf8(le(instalado("share/virer/ajuda/erros.htm")));
+    const virer::exporta::LogErros log = virer::exporta::LogErros::carrega(demo + QStringLiteral("/LOG_ERROS.XML"));
+    ASSERT_FALSE(log.registros().empty());
+    static const QRegularExpression variavel(QStringLiteral("[(:].*$"));
+    for (const virer::exporta::RegistroErro& r : log.registros()) {
+        const QString erro = QString(r.erro).remove(variavel).trimmed();
+        EXPECT_TRUE(pagina.contains(QStringLiteral("<td>") + r.tipo + QStringLiteral("</td>"))) << r.tipo.toStdString();
+        EXPECT_TRUE(pagina.contains(erro)) << r.tipo.toStdString() << ": " << erro.toStdString();
+    }
 
     const QString outra = raiz_->filePath(QStringLiteral("camara"));
     ASSERT_TRUE(QDir().mkpath(outra));
