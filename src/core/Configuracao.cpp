@@ -2,6 +2,7 @@
 
 #include "core/ErroSistema.h"
 #include "core/Ini.h"
+#include "core/Instalado.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,7 +56,7 @@ QString pastaInstalacao(const QString& explicita)
     if (!ambiente.isEmpty())
         return absoluta(ambiente);
     if (QCoreApplication::instance())
-        return absoluta(QCoreApplication::applicationDirPath());
+        return absoluta(instalacaoDoPrograma(QCoreApplication::applicationDirPath()));
     return absoluta(QDir::currentPath());
 }
 

@@ -27,8 +27,10 @@ public:
 //  1. `explicita` when not empty;
 //  2. the folder set by definePastaInstalacao (the command line's --instalacao DIR);
 //  3. the environment variable VIRER_INSTALACAO;
-//  4. the executable's folder (QCoreApplication::applicationDirPath), or the current
-//     folder when no application object exists.
+//  4. the executable's folder (QCoreApplication::applicationDirPath); for an installed package
+//     (programs in <prefix>/bin, no "zorv.ini" there) the folder named in the package's
+//     configuration file (core/Instalado.h); the current folder when no application object
+//     exists.
 // The result is an absolute path without a trailing separator.
 QString pastaInstalacao(const QString& explicita = {});
 

@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +85,21 @@ TEST(VirerPrincipal, RespondeComOUsuarioDaLinhaDeComando)
     ASSERT_TRUE(r.mensagem);
     EXPECT_EQ(r.mensagem->texto, mensagemSemPermissao().texto);
     EXPECT_EQ(r.usuario.nome, "ANA PAULA");
+}
+
+// Started by the desktop's menu entry, nobody names the user: the stand-in answers with the
+// account's own name, upper case as the suite writes its users.
+TEST(VirerPrincipal, SemUsuarioRespondeComAContaDoSistema)
+{
+    const passwd* conta = getpwuid(getuid());
+    ASSERT_NE(conta, nullptr);
+    QTemporaryDir pasta;
+    Principal principal({}, pasta.path(), {});
+    ASSERT_TRUE(principal.pronto()) << principal.erros().toStdString();
+    ResultadoLiberacao r = verificaLiberacao({"virer"}, configEm(pasta.path()));
+    EXPECT_TRUE(r.liberado);
+    EXPECT_EQ(r.usuario.nome, QString::fromLocal8Bit(conta->pw_name).toUpper());
+    EXPECT_FALSE(r.usuario.nome.isEmpty());
 }
 
 // The reply of a process of another user is refused even when it knows the exchange.

@@ -4,6 +4,7 @@
 #include "core/Configuracao.h"
 #include "core/ModuloLiberado.h"
 #include "core/Tdm.h"
+#include "core/Utilidades.h"
 #include "ui/principal/AbreModal.h"
 #include "ui/principal/CanalCaixas.h"
 #include "ui/principal/InfoPacotes.h"
@@ -12,7 +13,11 @@
 #include "ui/principal/TraducaoQt.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 // Before main, before any thread: see preparaSaidaPorSinal.
@@ -22,9 +27,17 @@ const bool g_sinais = (virer::ui::preparaSaidaPorSinal(), true);
 int main(int argc, char* argv[])
 {
     (void)g_sinais;
+    // Answered before anything else: it needs neither a screen nor the main module.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("virer %s\n", qPrintable(virer::GetBuildInfo()));
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("virer"));
     QApplication::setApplicationDisplayName(QStringLiteral("VIR-ER"));
+    // The package's desktop entry and icon (share/applications/virer.desktop).
+    QGuiApplication::setDesktopFileName(QStringLiteral("virer"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("virer")));
     // The clerk's regional settings: short dates "dd/mm/yyyy", the decimal comma.
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     virer::ui::instalaTraducaoQt();

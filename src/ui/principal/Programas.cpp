@@ -1,12 +1,16 @@
 #include "ui/principal/Programas.h"
 
+#include "core/Instalado.h"
 #include "core/Mensagens.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace virer::ui {
 
@@ -39,10 +43,38 @@ bool ExecutaPrograma(const QString& programa, const QStringList& argumentos)
     return QProcess::startDetached(programa, argumentos);
 }
 
+QString pastaAjuda()
+{
+    const QString instalados = pastaDadosInstalados(pastaPrograma());
+    const QString pasta = instalados.isEmpty() ? QDir(pastaPrograma()).filePath(QStringLiteral("ajuda"))
+                                               : QDir(instalados).filePath(QStringLiteral("ajuda"));
+    return QFileInfo(pasta).isDir() ? pasta : QString();
+}
+
+QString paginaAjuda(const QString& topico)
+{
+    // A topic names a page of the compiled help ("::/IDH_Topic190.htm"); only such a name is
+    // looked up, so a topic never reaches outside the help folder.
+    static const QRegularExpression nome(QStringLiteral("^(?:::/)?([A-Za-z0-9_]+\\.htm)$"));
+    const QRegularExpressionMatch m = nome.match(topico);
+    const QString pasta = pastaAjuda();
+    if (!m.hasMatch() || pasta.isEmpty())
+        return {};
+    const QString pagina = QDir(pasta).filePath(m.captured(1));
+    return QFileInfo(pagina).isFile() ? pagina : QString();
+}
+
 void AbreAjuda(const QString& topico)
 {
     const QString arquivo = QDir(pastaPrograma()).filePath(QString::fromLatin1(kArquivoAjuda));
     if (!QFileInfo::exists(arquivo)) {
+        const QString pagina = paginaAjuda(topico);
+        if (!pagina.isEmpty()) {
+            if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pagina)))
+                mostraMensagem(QStringLiteral("Não foi possível abrir a página de ajuda no navegador:\r") + pagina,
+                               QStringLiteral("Arquivo de Ajuda"), Icone::Aviso);
+            return;
+        }
         mostraMensagem(QStringLiteral("O Arquivo de Ajuda do ZORV 8.0 (ZORV9.chm), \r\n"
                                       "Não foi Encontrado, Faça uma Atualização do Item \"Arquivo de Ajuda do ZORV 8.0\"."),
                        QStringLiteral("Arquivo de Ajuda"), Icone::Aviso);

@@ -20,9 +20,17 @@ bool ExecutaPrograma(const QString& programa, const QStringList& argumentos = {}
 inline constexpr const char* kArquivoAjuda = "ZORV9.chm";
 inline constexpr const char* kTopicoPrincipal = "::/IDH_Topic190.htm";
 
-// Opens the help file "ZORV9.chm" of pastaPrograma() at `topico`: the viewer named by
-// VIRER_VISUALIZADOR_AJUDA receives the file's path followed by the topic; without it the
-// desktop's own opener (xdg-open) opens the file. Missing file: the warning "Arquivo de Ajuda".
+// The folder of the help pages this program ships, one page per topic ("IDH_Topic190.htm"):
+// share/virer/ajuda of an installed package, else "ajuda" beside the executable (a build);
+// empty when there is none.
+QString pastaAjuda();
+// The page of a topic such as "::/IDH_Topic190.htm"; empty when the program has none.
+QString paginaAjuda(const QString& topico);
+
+// Opens the help at `topico`. The help file "ZORV9.chm" of pastaPrograma() wins when present:
+// the viewer named by VIRER_VISUALIZADOR_AJUDA receives the file's path followed by the topic;
+// without it the desktop's own opener (xdg-open) opens the file. Otherwise the topic's page
+// opens in the desktop's browser. Neither: the warning "Arquivo de Ajuda".
 void AbreAjuda(const QString& topico);
 
 // The duplicate-supplier tool beside the executable ("Unidupla", else "Unidupla.exe").
