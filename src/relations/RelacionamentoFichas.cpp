@@ -97,11 +97,14 @@ ConsultaFichas consultaFichas(ModoRelacionamento modo, const QString& prefixoExc
         c.sql = QStringLiteral("SELECT RECDIS.COD_TCE, RECDIS.FICHA, RECDIS.CODRE, RECTAB.NOMRE, RECDIS.BALCO, "
                                "RECDIS.EXP_TCE FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE = RECDIS.CODRE "
                                "WHERE RECDIS.EXTRA = '%1' ")
-                    .arg(modo == ModoRelacionamento::ReceitaOrcamentaria11 ? u'N' : u'S');
+                    .arg(modo == ModoRelacionamento::ReceitaOrcamentaria11 ? QStringLiteral("N") : QStringLiteral("S"));
     // The transfer to the chamber is related elsewhere; its code is matched as typed, a "%" or
     // "_" in it being a character like any other.
-    if (modo != ModoRelacionamento::ReceitaOrcamentaria11 && !prefixoExcluido.trimmed().isEmpty()) {
-        c.sql += QStringLiteral("AND (%1.BALCO NOT LIKE ? ESCAPE '\\') ").arg(t);
+    // A code longer than the account column begins no account: nothing to leave out.
+    constexpr int kLarguraConta = 6;
+    if (modo != ModoRelacionamento::ReceitaOrcamentaria11 && !prefixoExcluido.trimmed().isEmpty()
+        && prefixoExcluido.size() <= kLarguraConta) {
+        c.sql += QStringLiteral("AND (%1.BALCO NOT LIKE CAST(? AS VARCHAR(32)) ESCAPE '\\') ").arg(t);
         c.parametros.push_back(escapaLike(prefixoExcluido) + QLatin1Char('%'));
     }
     if (empresa && *empresa != 0) {
