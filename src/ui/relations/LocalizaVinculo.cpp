@@ -133,6 +133,9 @@ void TFrmPesquisaVinculo::montaArvore()
         modelo_->appendRow(no);
     }
     TreeView1_->expandAll();
+    // The clerk starts on the first code: Enter at once takes it.
+    if (modelo_->rowCount() > 0)
+        TreeView1_->setCurrentIndex(modelo_->index(0, 0, modelo_->index(0, 0)));
     TreeView1_->setFocus();
 }
 
