@@ -7,6 +7,7 @@
 #include "core/Tdm.h"
 #include "export/ListaCodigos.h"
 #include "support/BaseTeste.h"
+#include "support/CliTeste.h"
 #include "ui/relations/LocalizaVinculo.h"
 #include "ui/relations/ULista.h"
 #include "ui/relations/UM9.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -571,4 +573,132 @@ TEST(TFrmPesquisaVinculo, OkSemVinculoEscolhidoAvisa)
     EXPECT_EQ(a.caixas.back().titulo, QStringLiteral("Atenção"));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.VINCODIGO(), QString());
+}
+
+namespace {
+
+// The picker as the clerk uses it: the code typed in its code box, OK.
+std::function<int(QDialog*)> escolheCodigo(const QString& codigo)
+{
+    return [codigo](QDialog* janela) {
+        auto* lista = static_cast<TFLista*>(janela);
+        lista->show();
+        lista->edCodigo()->setText(codigo);
+        return int(QDialog::Accepted);
+    };
+}
+
+// F2 with `codigo` on every row of a grid whose code is empty.
+void relacionaVazios(QTableView* grade, ModeloTabela* m, const char* campo, std::function<void()> f2)
+{
+    for (int i = 0; i < m->rowCount(); ++i) {
+        if (!valor(m, i, campo).trimmed().isEmpty())
+            continue;
+        grade->setCurrentIndex(m->index(i, 1));
+        f2();
+    }
+}
+
+}  // namespace
+
+// On the demo: March logs the payments whose source has no court code; relating the source in
+// its window clears them. With every ficha's court code gone January refuses to run; relating
+// the fichas in the three modes lets it run, and the relationship files carry the codes chosen.
+TEST(RelacionamentosNoDemo, JanelasLimpamOsErrosDaGeracao)
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.filePath(QStringLiteral("demo"));
+    ASSERT_EQ(teste::executaCli({QStringLiteral("demo"), dir}).codigo, 0);
+    const QString saida = tmp.filePath(QStringLiteral("saida"));
+    ASSERT_TRUE(QDir().mkpath(saida));
+    auto gera = [&](const char* mes) {
+        return teste::executaCli({QStringLiteral("--instalacao"), dir, QStringLiteral("gerar"), QStringLiteral("--mes"),
+                                  QString::fromLatin1(mes), QStringLiteral("--saida"), saida});
+    };
+    auto errosVinculo = [&] {
+        const PacoteXml log = PacoteXml::carrega(QDir(dir).filePath(QStringLiteral("LOG_ERROS.XML")));
+        int n = 0;
+        for (size_t i = 0; i < log.linhas.size(); ++i)
+            n += log.valor(i, QStringLiteral("ERRO")) == QStringLiteral("RELACIONAMENTO DOS VINCULOS DE APLICAÇÃO NÃO PREENCHIDOS");
+        return n;
+    };
+    ASSERT_EQ(gera("03").codigo, 1);
+    EXPECT_EQ(errosVinculo(), 15);
+
+    definePastaInstalacao(dir);
+    std::vector<Mensagem> caixas;
+    CanalTemporario canal([&](const Mensagem& m) {
+        caixas.push_back(m);
+        return Resposta::Ok;
+    });
+    {
+        Tdm dm;
+        TFrmRelacionarFonte w(dm);
+        w.abre = escolheCodigo(QStringLiteral("24"));
+        w.show();
+        relacionaVazios(w.DBGrid1(), w.cdsFonte(), "VINCODIGO_TCE", [&] { w.abreLista(); });
+        EXPECT_TRUE(w.btnOKClick());
+    }
+    const teste::SaidaCli marco = gera("03");
+    EXPECT_EQ(errosVinculo(), 0) << marco.texto.toStdString();
+
+    // An installation where nothing is related yet.
+    {
+        Tdm dm;
+        dm.qrAtualiza.defineSql(QStringLiteral("UPDATE RECDIS SET COD_TCE = NULL"));
+        dm.qrAtualiza.executa();
+        dm.qrAtualiza.defineSql(QStringLiteral("UPDATE DESDIS SET COD_TCE = NULL WHERE EXTRA = 'S'"));
+        dm.qrAtualiza.executa();
+    }
+    const teste::SaidaCli recusada = gera("01");
+    EXPECT_EQ(recusada.codigo, 2);
+    EXPECT_TRUE(recusada.erros.contains(QStringLiteral("Existem Registro Sem Relacionamento de Receita Orçamentária")))
+        << recusada.erros.toStdString();
+
+    caixas.clear();
+    {
+        Tdm dm;
+        {
+            TFM9 w(dm, ModoRelacionamento::ReceitaOrcamentaria11);
+            w.show();  // every revenue code, as digits, saved at once
+            EXPECT_GT(w.QRRECDIS()->rowCount(), 0);
+        }
+        const std::pair<ModoRelacionamento, const char*> extras[] = {{ModoRelacionamento::ReceitaExtra09, "10000017"},
+                                                                    {ModoRelacionamento::DespesaExtra10, "20000019"}};
+        for (const auto& [modo, codigo] : extras) {
+            TFM9 w(dm, modo);
+            w.abre = escolheCodigo(QString::fromLatin1(codigo));
+            w.show();
+            EXPECT_GT(w.fichas()->rowCount(), 0);
+            relacionaVazios(w.grade(), w.fichas(), "COD_TCE", [&] { w.abreLista(); });
+            EXPECT_TRUE(w.btnOKClick());
+        }
+    }
+    for (const Mensagem& m : caixas)
+        EXPECT_EQ(m.texto, kSucesso);
+    definePastaInstalacao({});
+
+    const teste::SaidaCli janeiro = gera("01");
+    EXPECT_NE(janeiro.codigo, 2) << janeiro.erros.toStdString();
+    auto linhas = [&](const char* arquivo) {
+        QFile f(QDir(saida).filePath(QStringLiteral("201001012011") + QString::fromLatin1(arquivo)));
+        if (!f.open(QIODevice::ReadOnly))
+            return QList<QByteArray>{};
+        QList<QByteArray> l = f.readAll().split('\n');
+        l.removeAll(QByteArray());
+        return l;
+    };
+    const QList<QByteArray> receitaExtra = linhas("RelacionamentoReceitaExtra.txt");
+    const QList<QByteArray> despesaExtra = linhas("RelacionamentoDespesaExtra.txt");
+    const QList<QByteArray> orcamentaria = linhas("RelacionamentoReceitaOrcamentaria.txt");
+    EXPECT_FALSE(receitaExtra.isEmpty());
+    EXPECT_FALSE(despesaExtra.isEmpty());
+    EXPECT_FALSE(orcamentaria.isEmpty());
+    for (const QByteArray& l : receitaExtra)
+        EXPECT_TRUE(l.contains("10000017")) << l.toStdString();
+    for (const QByteArray& l : despesaExtra)
+        EXPECT_TRUE(l.contains("20000019")) << l.toStdString();
+    // Budget revenue: the court code is the revenue code's digits (position 96, 9 wide).
+    for (const QByteArray& l : orcamentaria)
+        EXPECT_EQ(l.mid(95, 8), l.mid(6, 8)) << l.toStdString();
 }
