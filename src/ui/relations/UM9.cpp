@@ -293,8 +293,10 @@ void TFM9::aposCarregar(std::optional<int> empresa, bool filtrada, bool corrigeP
             lblCorrigido_->setVisible(true);
         if (fichas_->rowCount() > 0)
             grade_->setCurrentIndex(fichas_->index(0, 1));
-        // Read again only what was written: rows that could not be kept stay pending, shown.
-        if (btnOKClick())
+        // Read again after writing; rows that could not be written stay pending, shown. With
+        // nothing written the list is what the database holds already.
+        const bool escreve = fichas_->tabela().temPendentes();
+        if (btnOKClick() && escreve)
             carrega(empresa, filtrada);
         return;
     }
