@@ -124,7 +124,7 @@ QString codigoSemPontos(const QString& codigo)
     return SoNumeros(codigo).left(8);
 }
 
-Preenchimento preencheCodigosReceita(TabelaEditavel& fichas, bool corrigePontos)
+Preenchimento preencheCodigosReceita(TabelaEditavel& fichas)
 {
     Preenchimento p;
     const int cod = fichas.indiceCampo(QStringLiteral("COD_TCE"));
@@ -134,8 +134,6 @@ Preenchimento preencheCodigosReceita(TabelaEditavel& fichas, bool corrigePontos)
             if (fichas.define(i, cod, fichas.valor(i, codre)).isEmpty())
                 ++p.preenchidos;
         }
-        if (!corrigePontos)
-            continue;
         const QString atual = fichas.valor(i, cod).toString();
         if (atual.contains(QLatin1Char('.')) && fichas.define(i, cod, codigoSemPontos(atual)).isEmpty())
             ++p.corrigidos;

@@ -59,9 +59,9 @@ struct Preenchimento {
     int preenchidos = 0;  // null codes given the revenue code
     int corrigidos = 0;   // codes with a dot made digits
 };
-// Budget revenue: every null COD_TCE gets CODRE; with `corrigePontos`, then every COD_TCE with
-// a "." becomes its first eight digits. Changes are pending, not saved.
-Preenchimento preencheCodigosReceita(TabelaEditavel& fichas, bool corrigePontos);
+// Budget revenue: every null COD_TCE gets CODRE; then every COD_TCE with a "." becomes its
+// first eight digits. Changes are pending, not saved.
+Preenchimento preencheCodigosReceita(TabelaEditavel& fichas);
 
 // How many listed fichas have no court code (null).
 int quantosSemCodigo(const TabelaEditavel& fichas);

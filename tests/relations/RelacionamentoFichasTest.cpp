@@ -110,18 +110,23 @@ TEST(PreencheCodigosReceita, CodigoDaReceitaSemPontos)
     Base b;
     TabelaEditavel t = b.le(ModoRelacionamento::ReceitaOrcamentaria11, {}, std::nullopt, false);
     ASSERT_EQ(fichas(t), (QStringList{"1", "2"}));
-    const Preenchimento p = preencheCodigosReceita(t, true);
+    const Preenchimento p = preencheCodigosReceita(t);
     EXPECT_EQ(p.preenchidos, 1);
     EXPECT_EQ(p.corrigidos, 1);
     EXPECT_EQ(t.valor(0, QStringLiteral("COD_TCE")).toString(), QStringLiteral("11120200"));
     EXPECT_EQ(t.valor(1, QStringLiteral("COD_TCE")).toString(), QStringLiteral("17210102"));
     EXPECT_EQ(t.quantasPendentes(), 1);
 
-    // "Filtrar" fills in without correcting.
+    // A code kept with its dots is corrected too; a second pass changes nothing more.
+    ASSERT_TRUE(t.define(1, QStringLiteral("COD_TCE"), QStringLiteral("1.7.2.1.01.02")).isEmpty());
+    const Preenchimento segunda = preencheCodigosReceita(t);
+    EXPECT_EQ(segunda.preenchidos, 0);
+    EXPECT_EQ(segunda.corrigidos, 1);
+    EXPECT_EQ(t.valor(1, QStringLiteral("COD_TCE")).toString(), QStringLiteral("17210102"));
+    EXPECT_EQ(t.quantasPendentes(), 1);  // back to the value as read
     TabelaEditavel f = b.le(ModoRelacionamento::ReceitaOrcamentaria11, {}, std::nullopt, true);
-    const Preenchimento pf = preencheCodigosReceita(f, false);
-    EXPECT_EQ(pf.corrigidos, 0);
-    EXPECT_EQ(f.valor(0, QStringLiteral("COD_TCE")).toString(), QStringLiteral("1.1.1.2.02.00"));
+    EXPECT_EQ(quantosSemCodigo(f), 1);
+    preencheCodigosReceita(f);
     EXPECT_EQ(quantosSemCodigo(f), 0);
     EXPECT_EQ(quantosSemCodigo(b.le(ModoRelacionamento::ReceitaExtra09, {}, std::nullopt, false)), 4);
 

@@ -187,6 +187,17 @@ TEST(TFM9, ReceitaOrcamentariaCorrigeEGravaAoAbrir)
     ASSERT_TRUE(m->setData(m->index(iptu, tce), int(Qt::Unchecked), Qt::CheckStateRole));
     EXPECT_TRUE(w.btnOKClick());
     EXPECT_EQ(a.le("SELECT EXP_TCE FROM RECDIS WHERE FICHA = 1"), QStringLiteral("N"));
+
+    // "Filtrar" fills a code that went missing meanwhile the same way: digits, saved at once (a
+    // revenue code with its dots would reach the court as nine digits, not the court's code).
+    a.executa("UPDATE RECDIS SET COD_TCE = NULL WHERE FICHA = 1");
+    w.lblCorrigido()->setVisible(false);
+    w.cboEnt()->setCurrentIndex(1);
+    w.BitAplicarClick();
+    EXPECT_EQ(fichasListadas(m), QStringList{"1"});
+    EXPECT_EQ(valor(m, 0, "COD_TCE"), QStringLiteral("11120200"));
+    EXPECT_EQ(a.le("SELECT COD_TCE FROM RECDIS WHERE FICHA = 1"), QStringLiteral("11120200"));
+    EXPECT_FALSE(w.lblCorrigido()->isVisibleTo(&w));
 }
 
 // Mode 09 leaves out the chamber's transfer (CAM_REC_EXTRA), saves at opening while some code

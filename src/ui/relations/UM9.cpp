@@ -270,7 +270,7 @@ void TFM9::FormShow()
     }
     leLista();
     if (carrega(std::nullopt, false))
-        aposCarregar(std::nullopt, false, true);
+        aposCarregar(std::nullopt, false);
     grade_->setFocus();
 }
 
@@ -283,13 +283,14 @@ bool TFM9::carrega(std::optional<int> empresa, bool filtrada)
     return ok;
 }
 
-void TFM9::aposCarregar(std::optional<int> empresa, bool filtrada, bool corrigePontos)
+void TFM9::aposCarregar(std::optional<int> empresa, bool filtrada)
 {
     if (modo_ == ModoRelacionamento::ReceitaOrcamentaria11) {
-        // Budget revenue starts from the ficha's own revenue code; the court wants digits.
+        // Budget revenue starts from the ficha's own revenue code; the court wants digits, so a
+        // code filled in by "Filtrar" is made digits too (it is saved at once: no note then).
         relacoes::Preenchimento p;
-        fichas_->altera([&](TabelaEditavel& t) { p = relacoes::preencheCodigosReceita(t, corrigePontos); });
-        if (p.corrigidos > 0 && lblCorrigido_)
+        fichas_->altera([&](TabelaEditavel& t) { p = relacoes::preencheCodigosReceita(t); });
+        if (p.corrigidos > 0 && lblCorrigido_ && !filtrada)
             lblCorrigido_->setVisible(true);
         if (fichas_->rowCount() > 0)
             grade_->setCurrentIndex(fichas_->index(0, 1));
@@ -313,7 +314,7 @@ void TFM9::BitAplicarClick()
         return;
     }
     if (carrega(empresa, true))
-        aposCarregar(empresa, true, false);
+        aposCarregar(empresa, true);
 }
 
 void TFM9::marcaTodos(bool marca)

@@ -63,7 +63,7 @@ private:
     void FormShow() override;
     bool carrega(std::optional<int> empresa, bool filtrada);
     // After a load: the mode's rule for codes, and the save the opening and "Filtrar" make.
-    void aposCarregar(std::optional<int> empresa, bool filtrada, bool corrigePontos);
+    void aposCarregar(std::optional<int> empresa, bool filtrada);
     void leLista();
     QString pastaTabelas() const;
     void atualizaFaixa();

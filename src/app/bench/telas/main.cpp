@@ -50,7 +50,8 @@ const char* const kAjuda =
     "  --manter          keep the copies and the files\n"
     "  --seletor         the picker of the look-ups over a list of 10 000 codes: the longest\n"
     "                    answer to one key typed in its code or description box, from the key to\n"
-    "                    the grid painted (goal: under 50 ms); needs no installation\n"
+    "                    the grid painted (goal: under 50 ms); then the same in the court list\n"
+    "                    picker over a court list file of 10 000 codes; needs no installation\n"
     "\n"
     "Prints a table per part and a last line with the worst figure of each.\n";
 
