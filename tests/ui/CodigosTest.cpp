@@ -371,6 +371,24 @@ TEST(TFM9, ClassificacaoAutomaticaECores)
     EXPECT_EQ(fundo(f1, cod), alternada[f1 % 2]);  // its digits are a court code
     EXPECT_TRUE(w.btnOKClick());
     EXPECT_EQ(a.le("SELECT COD_TCE FROM RECDIS WHERE FICHA = 2"), QStringLiteral("17210101"));
+
+    // F2 starts the picker on the codes of the revenue code's first four digits.
+    QString codigo, status;
+    QStringList vistos;
+    w.abre = [&](QDialog* janela) {
+        auto* lista = static_cast<TFLista*>(janela);
+        lista->show();
+        codigo = lista->edCodigo()->text();
+        status = lista->lblStatus()->text();
+        vistos = codigosVistos(*lista);
+        return int(QDialog::Accepted);
+    };
+    w.grade()->setCurrentIndex(m->index(f2, cod));
+    w.abreLista();
+    EXPECT_EQ(codigo, QStringLiteral("1721"));
+    EXPECT_EQ(status, QStringLiteral("1.7.2.1.01.02 - FPM"));
+    EXPECT_EQ(vistos, (QStringList{"17210102", "17210101"}));
+    EXPECT_EQ(valor(m, f2, "COD_TCE"), QStringLiteral("17210102"));  // the first one shown
 }
 
 // The picker writes the court's default lists "01", "09" and "10" once, as data packets the

@@ -2,6 +2,7 @@
 
 #include "core/Configuracao.h"
 #include "core/Mensagens.h"
+#include "export/Primitivas.h"
 #include "relations/AcertaContas.h"
 #include "relations/RelacionamentoFichas.h"
 #include "ui/principal/AbreModal.h"
@@ -362,8 +363,10 @@ void TFM9::abreLista()
     TFLista lista(pastaTabelas(), relacoes::listaDoModo(modo_), this);
     lista.pNome()->setText(QString::fromUtf8(p.titulo));
     lista.lblStatus()->setText(status);
+    // The court's budget codes are digits: the revenue code's first four digits, whether it is
+    // written 1112.02.00 or 1.1.1.2.02.00.
     if (p.codigoInicial)
-        lista.edCodigo()->setText(t.valor(linha, QStringLiteral("CODRE")).toString().left(4));
+        lista.edCodigo()->setText(SoNumeros(t.valor(linha, QStringLiteral("CODRE")).toString()).left(4));
     if (abre(&lista) != QDialog::Accepted)
         return;
     leLista();
