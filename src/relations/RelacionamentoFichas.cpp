@@ -186,6 +186,23 @@ bool codigoInvalido(const QVariant& codigo, const exporta::ListaCodigos* lista)
     return lista && !lista->contem(texto);
 }
 
+CoresGrade coresCodigoTce(ListaTce lista, const QString& campo)
+{
+    CoresGrade c;
+    c.linhaImpar = 0xDADAC5;
+    c.linhaPar = 0xF9F9F7;
+    c.selecao = 0xFFB66C;
+    c.marca = 0xFF8080;
+    c.marcaSelecao = 0xFF0000;
+    c.marcada = [lista, campo](const TabelaEditavel& t, int linha, int coluna) {
+        return t.campo(coluna).nome == campo && codigoInvalido(t.valor(linha, coluna), listaDe(lista));
+    };
+    c.selecaoMarcada = [lista, campo](const TabelaEditavel& t, int linha) {
+        return codigoInvalido(t.valor(linha, campo), listaDe(lista));
+    };
+    return c;
+}
+
 QString faixaCodigo(const QVariant& codigo, const exporta::ListaCodigos* lista)
 {
     if (!lista)

@@ -5,6 +5,7 @@
 // and the flag EXP_TCE, and the rules it applies to them (codes filled at opening, the dot
 // correction, the automatic classification, the colours' test and the code band).
 
+#include "core/ModeloTabela.h"
 #include "core/TabelaEditavel.h"
 #include "export/ListaCodigos.h"
 #include "relations/ModoRelacionamento.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -74,6 +76,19 @@ int classificaAutomaticamente(TabelaEditavel& fichas, const exporta::ListaCodigo
 // A court code the clerk must look at: empty, or, when the court's list is there, not in it
 // (compared by digits).
 bool codigoInvalido(const QVariant& codigo, const exporta::ListaCodigos* lista);
+
+// A window's copy of a court list, shared with its grid's colours; empty while the file is
+// missing.
+using ListaTce = std::shared_ptr<std::optional<exporta::ListaCodigos>>;
+inline const exporta::ListaCodigos* listaDe(const ListaTce& l)
+{
+    return l && *l ? &**l : nullptr;
+}
+
+// The colours of a grid of court codes: rows shaded #DADAC5 / #F9F9F7, the selected cell
+// #FFB66C; the cell of `campo` marked #FF8080 and a selected cell of its row #FF0000 while
+// the code is one to look at (codigoInvalido against the list as it is now).
+CoresGrade coresCodigoTce(ListaTce lista, const QString& campo);
 
 // The band under the grid: 17 blanks, the court code, 2 blanks and its description, for the
 // list row whose CODIGO is the code's digits; empty when there is none or no list.

@@ -26,31 +26,9 @@ namespace virer::ui {
 
 using relacoes::ModoRelacionamento;
 
+using relacoes::listaDe;
+
 namespace {
-
-using ListaCompartilhada = std::shared_ptr<std::optional<exporta::ListaCodigos>>;
-
-const exporta::ListaCodigos* listaDe(const ListaCompartilhada& l)
-{
-    return l && *l ? &**l : nullptr;
-}
-
-CoresGrade coresFichas(ListaCompartilhada lista)
-{
-    CoresGrade c;
-    c.linhaImpar = 0xDADAC5;
-    c.linhaPar = 0xF9F9F7;
-    c.selecao = 0xFFB66C;
-    c.marca = 0xFF8080;
-    c.marcaSelecao = 0xFF0000;
-    c.marcada = [lista](const TabelaEditavel& t, int linha, int campo) {
-        return t.campo(campo).nome == QLatin1String("COD_TCE") && relacoes::codigoInvalido(t.valor(linha, campo), listaDe(lista));
-    };
-    c.selecaoMarcada = [lista](const TabelaEditavel& t, int linha) {
-        return relacoes::codigoInvalido(t.valor(linha, QStringLiteral("COD_TCE")), listaDe(lista));
-    };
-    return c;
-}
 
 std::vector<std::pair<QString, QString>> colunasDoModo(ModoRelacionamento modo)
 {
@@ -120,7 +98,7 @@ Picker pickerDoModo(ModoRelacionamento modo)
 TFM9::TFM9(Tdm& dm, ModoRelacionamento modo, QWidget* parent)
     : JanelaModal(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), dm_(dm), modo_(modo),
       lista_(std::make_shared<std::optional<exporta::ListaCodigos>>()),
-      fichas_(new ModeloTabela(relacoes::tabelaFichas(modo), colunasDoModo(modo), coresFichas(lista_), this)),
+      fichas_(new ModeloTabela(relacoes::tabelaFichas(modo), colunasDoModo(modo), relacoes::coresCodigoTce(lista_, QStringLiteral("COD_TCE")), this)),
       grade_(criaGrade(this, fichas_, QString::fromLatin1(abaDoModo(modo).grade), QString::fromUtf8(abaDoModo(modo).titulo),
                        largurasDoModo(modo))),
       pNome_(criaFaixaTitulo(this, QString::fromUtf8(relacoes::descricaoDoModo(modo).titulo))),

@@ -5,7 +5,7 @@
 // court code (COD_TCE, picked with F2 from the mode's list) and whether it is sent (EXP_TCE).
 
 #include "core/ModeloTabela.h"
-#include "export/ListaCodigos.h"
+#include "relations/RelacionamentoFichas.h"
 #include "relations/ModoRelacionamento.h"
 #include "ui/principal/JanelaModal.h"
 
@@ -73,7 +73,7 @@ private:
     relacoes::ModoRelacionamento modo_;
     // The court's list of the mode as last read; empty when the file is missing. Shared with
     // the colours of the grid.
-    std::shared_ptr<std::optional<exporta::ListaCodigos>> lista_;
+    relacoes::ListaTce lista_;
     ModeloTabela* fichas_;
     QTableView* grade_;
     QLabel* pNome_;

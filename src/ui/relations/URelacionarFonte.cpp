@@ -17,34 +17,7 @@
 
 namespace virer::ui {
 
-namespace {
-
-using ListaCompartilhada = std::shared_ptr<std::optional<exporta::ListaCodigos>>;
-
-const exporta::ListaCodigos* listaDe(const ListaCompartilhada& l)
-{
-    return l && *l ? &**l : nullptr;
-}
-
-CoresGrade coresFontes(ListaCompartilhada lista)
-{
-    CoresGrade c;
-    c.linhaImpar = 0xDADAC5;
-    c.linhaPar = 0xF9F9F7;
-    c.selecao = 0xFFB66C;
-    c.marca = 0xFF8080;
-    c.marcaSelecao = 0xFF0000;
-    c.marcada = [lista](const TabelaEditavel& t, int linha, int campo) {
-        return t.campo(campo).nome == QLatin1String("VINCODIGO_TCE")
-               && relacoes::codigoInvalido(t.valor(linha, campo), listaDe(lista));
-    };
-    c.selecaoMarcada = [lista](const TabelaEditavel& t, int linha) {
-        return relacoes::codigoInvalido(t.valor(linha, QStringLiteral("VINCODIGO_TCE")), listaDe(lista));
-    };
-    return c;
-}
-
-}  // namespace
+using relacoes::listaDe;
 
 TFrmRelacionarFonte::TFrmRelacionarFonte(Tdm& dm, QWidget* parent)
     : JanelaModal(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), dm_(dm),
@@ -53,7 +26,7 @@ TFrmRelacionarFonte::TFrmRelacionarFonte(Tdm& dm, QWidget* parent)
                                  {{QStringLiteral("VINCODIGO_TCE"), QStringLiteral(" SAGRES ")},
                                   {QStringLiteral("CODIGO"), QStringLiteral(" Código")},
                                   {QStringLiteral("DESCRICAO"), QStringLiteral(" Descrição")}},
-                                 coresFontes(lista_), this)),
+                                 relacoes::coresCodigoTce(lista_, QStringLiteral("VINCODIGO_TCE")), this)),
       DBGrid1_(criaGrade(this, cdsFonte_, QStringLiteral("DBGrid1"), QStringLiteral("Vinculos de Aplicação"), {8, 9, 60})),
       lblTitulo2_(new QLabel(this))
 {

@@ -4,7 +4,7 @@
 // source code (VINCODIGO_TCE), picked with F2 from the court's list "01".
 
 #include "core/ModeloTabela.h"
-#include "export/ListaCodigos.h"
+#include "relations/RelacionamentoFichas.h"
 #include "ui/principal/JanelaModal.h"
 
 #include <functional>
@@ -45,7 +45,7 @@ private:
     void atualizaFaixa();
 
     Tdm& dm_;
-    std::shared_ptr<std::optional<exporta::ListaCodigos>> lista_;
+    relacoes::ListaTce lista_;
     ModeloTabela* cdsFonte_;
     QTableView* DBGrid1_;
     QLabel* lblTitulo2_;
