@@ -46,6 +46,12 @@ QVariant ModeloTabela::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     const int campo = colunas_.at(static_cast<size_t>(index.column()));
+    if (campo == campoMarcacao_) {
+        if (role == Qt::CheckStateRole)
+            return tabela_.valor(index.row(), campo).toString() == marcado_ ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return QString();
+    }
     switch (role) {
     case Qt::DisplayRole:
         return textoDoValor(tabela_.valor(index.row(), campo));
@@ -65,6 +71,8 @@ QVariant ModeloTabela::data(const QModelIndex& index, int role) const
     case PapelCorTexto:
         return cores_.texto;
     case PapelCorSelecao:
+        if (cores_.selecaoMarcada && cores_.selecaoMarcada(tabela_, index.row()))
+            return cores_.marcaSelecao;
         return cores_.selecao;
     case PapelCorTextoSelecao:
         return cores_.textoSelecao;
@@ -88,6 +96,8 @@ Qt::ItemFlags ModeloTabela::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     const CampoTabela& c = tabela_.campo(colunas_.at(static_cast<size_t>(index.column())));
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (colunas_.at(static_cast<size_t>(index.column())) == campoMarcacao_)
+        return c.somenteLeitura ? f : f | Qt::ItemIsUserCheckable;
     if (!c.somenteLeitura && !c.calculo)
         f |= Qt::ItemIsEditable;
     return f;
@@ -95,9 +105,18 @@ Qt::ItemFlags ModeloTabela::flags(const QModelIndex& index) const
 
 bool ModeloTabela::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole)
+    if (!index.isValid())
         return false;
-    const QString recusa = tabela_.define(index.row(), colunas_.at(static_cast<size_t>(index.column())), value);
+    const int campo = colunas_.at(static_cast<size_t>(index.column()));
+    QVariant valor = value;
+    if (campo == campoMarcacao_) {
+        if (role != Qt::CheckStateRole)
+            return false;
+        valor = value.toInt() == Qt::Checked ? marcado_ : desmarcado_;
+    } else if (role != Qt::EditRole) {
+        return false;
+    }
+    const QString recusa = tabela_.define(index.row(), campo, valor);
     if (!recusa.isEmpty()) {
         emit recusado(recusa);
         return false;
@@ -105,6 +124,29 @@ bool ModeloTabela::setData(const QModelIndex& index, const QVariant& value, int 
     // Calculated columns follow the row.
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
     return true;
+}
+
+void ModeloTabela::defineCaixaMarcacao(const QString& campo, const QString& marcado, const QString& desmarcado)
+{
+    beginResetModel();
+    campoMarcacao_ = tabela_.indiceCampo(campo);
+    marcado_ = marcado;
+    desmarcado_ = desmarcado;
+    endResetModel();
+}
+
+void ModeloTabela::atualizaCores()
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {PapelCorFundo, PapelCorSelecao, PapelCorTexto, PapelCorTextoSelecao});
+}
+
+void ModeloTabela::altera(const std::function<void(TabelaEditavel&)>& mudanca)
+{
+    const int antes = tabela_.quantasLinhas();
+    mudanca(tabela_);
+    avisaGravacao(antes);
 }
 
 void ModeloTabela::carrega(db::Consulta& consulta)

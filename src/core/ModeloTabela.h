@@ -26,6 +26,10 @@ struct CoresGrade {
     unsigned marca = 0xFF8080;  // a cell the clerk must look at (e.g. a date still empty)
     // Which cells carry the mark (none when empty); `linha` counts the rows shown.
     std::function<bool(const TabelaEditavel&, int linha, int coluna)> marcada;
+    // A selected cell of a row the clerk must look at (e.g. a court code not in the court's
+    // list) takes `marcaSelecao` instead of `selecao`; none when empty.
+    unsigned marcaSelecao = 0xFF0000;
+    std::function<bool(const TabelaEditavel&, int linha)> selecaoMarcada;
 };
 
 // A Windows colour value (blue in the high byte) as 0xRRGGBB.
@@ -60,6 +64,16 @@ public:
     // A refused value leaves the cell as it was and emits recusado() with the reason.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
+    // `campo` shown as a tick box: ticked when its value is `marcado`; ticking writes
+    // `marcado`, clearing `desmarcado` (e.g. "S" and "N").
+    void defineCaixaMarcacao(const QString& campo, const QString& marcado, const QString& desmarcado);
+    // Something the colours depend on changed outside the table (e.g. the court's list was
+    // read again): every cell is asked its colours anew.
+    void atualizaCores();
+    // Changes made to the table by a rule of the window's logic (several rows at once); the
+    // grid is told every row may have changed. The rows shown must stay the same ones.
+    void altera(const std::function<void(TabelaEditavel&)>& mudanca);
+
     // The changes below go to the table and refresh the grid.
     void carrega(db::Consulta& consulta);
     void limpa();
@@ -91,6 +105,9 @@ private:
     std::vector<int> colunas_;
     QStringList titulos_;
     CoresGrade cores_;
+    int campoMarcacao_ = -1;
+    QString marcado_;
+    QString desmarcado_;
 };
 
 // The tables of `modelos` saved as one unit on the data module's connection, the master first

@@ -81,10 +81,10 @@ TEST(TFrmPrincipalPB2011, MenuESeusTextos)
         "   Relacionamento das Tabelas",
         "  Relacionamento das Entidades Contábeis (ZORV - SAGRES) [on]",
         "  Relacionamento das Unidades Orçamentárias (ZORV - SAGRES) [on]",
-        "  09. Relacionamento Receita Extra [off]",
-        "  10. Relacionamento Despesa Extra [off]",
-        "  11. Relacionamento Receita Orçamentária [off]",
-        "  01. Relacionamento dos Vinculos de Aplicação [off]",
+        "  09. Relacionamento Receita Extra [on]",
+        "  10. Relacionamento Despesa Extra [on]",
+        "  11. Relacionamento Receita Orçamentária [on]",
+        "  01. Relacionamento dos Vinculos de Aplicação [on]",
         "   Cadastro de Licitação (VIR-ER)",
         "  Casdastro de Licitações para Prestação de Contas VIR-ER [on]",
         "   Utilitários",
@@ -107,11 +107,11 @@ TEST(TFrmPrincipalPB2011, MenuESeusTextos)
     EXPECT_FALSE(w.lblResolucao()->isVisible());
     EXPECT_EQ(w.lblResolucao()->text(), QString::fromUtf8("Resolução nº 1.605/2007"));
 
-    // Registering a window enables its items.
+    // Another window registered for an item keeps it enabled.
     w.registraRelacionamento([](QWidget*, relacoes::ModoRelacionamento) { return new QDialog; });
     EXPECT_TRUE(w.acao("mnu09")->isEnabled());
     EXPECT_TRUE(w.acao("mnu10")->isEnabled());
-    EXPECT_FALSE(w.acao("mnu01")->isEnabled());
+    EXPECT_TRUE(w.acao("mnu01")->isEnabled());
 }
 
 // Screen readers and tests find every control by its visible label.

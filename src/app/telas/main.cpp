@@ -19,14 +19,19 @@
 #include "ui/procurement/UTCEParticipantes.h"
 #include "ui/relations/AcertaContas.h"
 #include "ui/relations/LocalizaEmpresa.h"
+#include "ui/relations/LocalizaVinculo.h"
 #include "ui/relations/UAcerto.h"
 #include "ui/relations/UEnte.h"
+#include "ui/relations/ULista.h"
+#include "ui/relations/UM9.h"
+#include "ui/relations/URelacionarFonte.h"
 #include "ui/relations/USagreEntidade.h"
 #include "ui/relations/USagresUnidade.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -202,6 +207,30 @@ int main(int argc, char* argv[])
         fornecedor.show();
         fornecedor.btnPesquisarClick();
         falhas += grava(fornecedor, pasta, QStringLiteral("TFrmPesqFornecedor")) ? 0 : 1;
+    }
+    // The code relationships: TFM9 in its three modes, the court list picker and the two
+    // source windows. Opening them saves what they correct; the demo's codes need none.
+    {
+        virer::Tdm dm;
+        using virer::relacoes::ModoRelacionamento;
+        const std::pair<ModoRelacionamento, const char*> modos[] = {
+            {ModoRelacionamento::ReceitaExtra09, "TFM9_09"},
+            {ModoRelacionamento::DespesaExtra10, "TFM9_10"},
+            {ModoRelacionamento::ReceitaOrcamentaria11, "TFM9_11"}};
+        for (const auto& [modo, nome] : modos) {
+            virer::ui::TFM9 m9(dm, modo);
+            falhas += grava(m9, pasta, QString::fromLatin1(nome)) ? 0 : 1;
+        }
+        const QString tabelas = virer::PegaDiretorio(QStringLiteral("TD"), dm.configuracao());
+        const RestauraArquivos restaura({QDir(tabelas).filePath(QStringLiteral("VIRER_RECEITAEXT_2010.XML"))});
+        virer::ui::TFLista lista(tabelas, QStringLiteral("09"));
+        lista.pNome()->setText(QStringLiteral("09 - Código da Receita Extra"));
+        lista.lblStatus()->setText(QStringLiteral("2.1.8.8.01.01 - INSS RETIDO"));
+        falhas += grava(lista, pasta, QStringLiteral("TFLista")) ? 0 : 1;
+        virer::ui::TFrmRelacionarFonte fontes(dm);
+        falhas += grava(fontes, pasta, QStringLiteral("TFrmRelacionarFonte")) ? 0 : 1;
+        virer::ui::TFrmPesquisaVinculo vinculos(dm);
+        falhas += grava(vinculos, pasta, QStringLiteral("TFrmPesquisaVinculo")) ? 0 : 1;
     }
     return falhas == 0 ? 0 : 1;
 }

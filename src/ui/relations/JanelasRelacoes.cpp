@@ -5,6 +5,8 @@
 #include "ui/relations/AcertaContas.h"
 #include "ui/relations/UAcerto.h"
 #include "ui/relations/UEnte.h"
+#include "ui/relations/UM9.h"
+#include "ui/relations/URelacionarFonte.h"
 #include "ui/relations/USagreEntidade.h"
 #include "ui/relations/USagresUnidade.h"
 
@@ -31,6 +33,11 @@ void registraJanelasRelacoes(TFrmPrincipalPB2011& principal, std::function<Tdm*(
     principal.registraJanela(QString::fromLatin1(janelas::TfrmContaCorrentePI), comDm<ui::TfrmContaCorrentePI>(dm));
     principal.registraJanela(QString::fromLatin1(janelas::TfrmContaContabilPI), comDm<ui::TfrmContaContabilPI>(dm));
     principal.registraJanela(QString::fromLatin1(janelas::TfrmAcerto), comDm<ui::TfrmAcerto>(dm));
+    principal.registraJanela(QString::fromLatin1(janelas::TFrmRelacionarFonte), comDm<ui::TFrmRelacionarFonte>(dm));
+    principal.registraRelacionamento([dm](QWidget* dono, relacoes::ModoRelacionamento modo) -> QDialog* {
+        Tdm* d = dm();
+        return d ? new ui::TFM9(*d, modo, dono) : nullptr;
+    });
 }
 
 }  // namespace virer::ui

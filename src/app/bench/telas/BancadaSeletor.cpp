@@ -1,12 +1,17 @@
 #include "app/bench/telas/BancadaSeletor.h"
 
+#include "export/ListaCodigos.h"
 #include "ui/principal/Seletor.h"
+#include "ui/relations/ULista.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <stdexcept>
 
 #include <algorithm>
 #include <vector>
@@ -65,25 +70,13 @@ protected:
     }
 };
 
-}  // namespace
-
-MedidaSeletor medeSeletor(int linhas, int repeticoes)
+// Each box typed to a narrow list, one key that empties it, then erased key by key back to
+// the whole list: the widest changes of what is shown.
+MedidaSeletor medeTeclas(ui::Seletor& s, int linhas, int repeticoes,
+                         const std::vector<std::pair<QLineEdit*, QString>>& digitacoes)
 {
     MedidaSeletor m;
     m.linhas = linhas;
-    ui::Seletor s;
-    s.defineLista(listaGrande(linhas), ui::BuscaCodigo::Inicio);
-    s.resize(640, 420);
-    s.show();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-
-    // Each box typed to a narrow list, one key that empties it, then erased key by key back to
-    // the whole list: the widest changes of what is shown.
-    const std::vector<std::pair<QLineEdit*, QString>> digitacoes = {
-        {s.edCodigo(), QStringLiteral("0999x")},
-        {s.edPesquisa(), QStringLiteral("saúde do mz")},
-    };
     ContaPinturas contador;
     s.vista()->viewport()->installEventFilter(&contador);
     std::vector<qint64> tempos;
@@ -108,10 +101,47 @@ MedidaSeletor medeSeletor(int linhas, int repeticoes)
                 conta(tecla(caixa, Qt::Key_Backspace, QString()));
         }
     }
+    s.vista()->viewport()->removeEventFilter(&contador);
     m.teclas = int(tempos.size());
     std::sort(tempos.begin(), tempos.end());
     m.medianaNs = tempos.empty() ? 0 : tempos[tempos.size() / 2];
     return m;
+}
+
+}  // namespace
+
+MedidaSeletor medeSeletor(int linhas, int repeticoes)
+{
+    ui::Seletor s;
+    s.defineLista(listaGrande(linhas), ui::BuscaCodigo::Inicio);
+    s.resize(640, 420);
+    s.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    return medeTeclas(s, linhas, repeticoes,
+                      {{s.edCodigo(), QStringLiteral("0999x")}, {s.edPesquisa(), QStringLiteral("saúde do mz")}});
+}
+
+MedidaSeletor medeListaTce(int linhas, int repeticoes)
+{
+    static const char* const palavras[] = {"Impostos", "Taxas", "Contribuições", "Transferências", "Convênios",
+                                           "Serviços", "Alienação", "Operações", "Remuneração", "Outras"};
+    QTemporaryDir pasta;
+    if (!pasta.isValid())
+        throw std::runtime_error("cannot create a scratch tables folder");
+    exporta::ListaCodigos lista;
+    for (int i = 0; i < linhas; ++i)
+        lista.acrescenta({QStringLiteral("%1").arg(11000000 + i * 7, 8, 10, QLatin1Char('0')),
+                          QStringLiteral("Receita %1 - %2 do município, exercício corrente")
+                              .arg(i + 1)
+                              .arg(QString::fromUtf8(palavras[i % 10]))});
+    lista.salva(pasta.path(), QStringLiteral("11"));
+    ui::TFLista janela(pasta.path(), QStringLiteral("11"));
+    janela.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    return medeTeclas(*janela.seletor(), linhas, repeticoes,
+                      {{janela.edCodigo(), QStringLiteral("1106x")}, {janela.edPesquisa(), QStringLiteral("taxas do mz")}});
 }
 
 }  // namespace virer::bancada

@@ -17,5 +17,8 @@ struct MedidaSeletor {
 };
 
 MedidaSeletor medeSeletor(int linhas, int repeticoes);
+// The same keys in the court list picker (TFLista) over a court list file of `linhas` codes,
+// written to a scratch tables folder.
+MedidaSeletor medeListaTce(int linhas, int repeticoes);
 
 }  // namespace virer::bancada

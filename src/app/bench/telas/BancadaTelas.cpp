@@ -9,6 +9,8 @@
 #include "core/db/Transacao.h"
 #include "ui/geracao/UGeraArquivoTXT.h"
 #include "ui/relations/AcertaContas.h"
+#include "ui/relations/UM9.h"
+#include "ui/relations/URelacionarFonte.h"
 #include "ui/relations/USagreEntidade.h"
 #include "ui/relations/USagresUnidade.h"
 
@@ -534,6 +536,11 @@ std::vector<MedidaJanela> medeJanelas(const OpcoesJanelas& o)
          {QStringLiteral("CONTA")}},
         {"TFSagreEntidade", [](Tdm& d) { return new ui::TFSagreEntidade(d); }, nullptr, {}},
         {"TFSagresUnidade", [](Tdm& d) { return new ui::TFSagresUnidade(d); }, nullptr, {}},
+        {"TFM9 09", [](Tdm& d) { return new ui::TFM9(d, relacoes::ModoRelacionamento::ReceitaExtra09); }, nullptr, {}},
+        {"TFM9 10", [](Tdm& d) { return new ui::TFM9(d, relacoes::ModoRelacionamento::DespesaExtra10); }, nullptr, {}},
+        {"TFM9 11", [](Tdm& d) { return new ui::TFM9(d, relacoes::ModoRelacionamento::ReceitaOrcamentaria11); },
+         nullptr, {}},
+        {"TFrmRelacionarFonte", [](Tdm& d) { return new ui::TFrmRelacionarFonte(d); }, nullptr, {}},
     };
     std::vector<MedidaJanela> medidas;
     for (const TipoJanela& t : tipos) {

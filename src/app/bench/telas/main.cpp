@@ -50,7 +50,8 @@ const char* const kAjuda =
     "  --manter          keep the copies and the files\n"
     "  --seletor         the picker of the look-ups over a list of 10 000 codes: the longest\n"
     "                    answer to one key typed in its code or description box, from the key to\n"
-    "                    the grid painted (goal: under 50 ms); needs no installation\n"
+    "                    the grid painted (goal: under 50 ms); then the same in the court list\n"
+    "                    picker over a court list file of 10 000 codes; needs no installation\n"
     "\n"
     "Prints a table per part and a last line with the worst figure of each.\n";
 
@@ -322,6 +323,19 @@ int main(int argc, char* argv[])
                        .arg(m.maiorEm)
                        .arg(ms(m.medianaNs), 0, 'f', 1);
             ultima << QStringLiteral("picker %1 ms").arg(ms(m.maiorNs), 0, 'f', 1);
+
+            err << "the court list picker...\n";
+            err.flush();
+            const MedidaSeletor l = medeListaTce(10000, repeticoes);
+            out << "The court list picker (TFLista): the same keys over a court list file of " << l.linhas
+                << " codes.\n";
+            out << QStringLiteral("keys %1 (grid painted after %2), longest %3 ms at %4, median %5 ms\n\n")
+                       .arg(l.teclas)
+                       .arg(l.pintadas)
+                       .arg(ms(l.maiorNs), 0, 'f', 1)
+                       .arg(l.maiorEm)
+                       .arg(ms(l.medianaNs), 0, 'f', 1);
+            ultima << QStringLiteral("court list picker %1 ms").arg(ms(l.maiorNs), 0, 'f', 1);
         }
     } catch (const virer::db::ErroBanco& e) {
         err << "database error: " << e.texto() << '\n';
