@@ -137,7 +137,7 @@ ConsultaAnexo consultaEmpenhos(const ReferenciaAnexo& r)
         " INNER JOIN DESFOR C ON C.CODIF = A.CODIF"
         " INNER JOIN TABUNIDADE D ON D.PODER = B.PODER AND D.ORGAO = B.ORGAO AND D.UNIDADE = B.UNIDADE"
         " INNER JOIN TABPROJATIV E ON E.PROJATIV = B.PROJATIV"
-        " WHERE (EXTRACT(MONTH FROM A.DATAE) <= :MM) AND (A.VADEM > 0) AND (A.VINGRUPO LIKE :VINGRUPO)")
+        " WHERE (EXTRACT(MONTH FROM A.DATAE) <= :MM) AND (A.VADEM > 0) AND (A.VINGRUPO LIKE CAST(:VINGRUPO AS VARCHAR(10)))")
         + entidade(r, "B.EMPRESA") + QStringLiteral(
         " ORDER BY COALESCE(A.CODLO_ANT, B.CODLO), B.PROJATIV, COALESCE(A.CATEC_ANT, A.CATEC), A.DATAE, A.NEMPG");
     return consultaNomeada(sql, valoresDe(r));
@@ -210,7 +210,7 @@ QString restos(const ReferenciaAnexo& r, const QString& lista, const QString& ex
         " INNER JOIN TABUNIDADE D ON D.PODER = B.PODER AND D.ORGAO = B.ORGAO AND D.UNIDADE = B.UNIDADE"
         " INNER JOIN TABPROJATIV E ON E.PROJATIV = B.PROJATIV"
         " WHERE (EXTRACT(MONTH FROM A.DATAE) <= :MM) AND (A.VADEM > 0) ")
-        + extra + QStringLiteral(" AND (A.VINGRUPO LIKE :VINGRUPO)") + entidade(r, "B.EMPRESA") + ordem;
+        + extra + QStringLiteral(" AND (A.VINGRUPO LIKE CAST(:VINGRUPO AS VARCHAR(10)))") + entidade(r, "B.EMPRESA") + ordem;
 }
 
 }  // namespace
@@ -515,7 +515,8 @@ ConsultaAnexo consultaExtraDetalhes(const ReferenciaAnexo& r)
         " FROM RAZAO_EXTRA('%','%', :DTINI, :DTFIM) A"
         " INNER JOIN TABEMPRESA E ON A.EMPRESA = E.EMPRESA"
         " WHERE (NOT A.EXTRA IS NULL) ")
-        + entidade(r, "A.EMPRESA") + QStringLiteral(" ORDER BY A.BALCO, A.DTLAN");
+        // By entity first: the report breaks on the entity, then on the account.
+        + entidade(r, "A.EMPRESA") + QStringLiteral(" ORDER BY A.EMPRESA, A.BALCO, A.DTLAN");
     return consultaNomeada(sql, valoresDe(r));
 }
 

@@ -9,6 +9,7 @@
 #include "ui/principal/CaminhoNotas.h"
 #include "ui/principal/Programas.h"
 #include "ui/relations/JanelasRelacoes.h"
+#include "ui/reports/UAnexosTCE.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -171,6 +172,11 @@ TFrmPrincipalPB2011::TFrmPrincipalPB2011(const QStringList& argumentos, const Co
         janela->defineAbridorJanelas([this](const QString& classe) { return modais_.contains(classe); },
                                      [this](const QString& classe) { abreModal(classe); });
         return janela;
+    });
+    registraFilha(QString::fromLatin1(janelas::TfrmAnexosTCE), [this]() -> QWidget* {
+        if (!dm_)
+            return nullptr;
+        return new TfrmAnexosTCE(*dm_);
     });
 
     defineTitulo();
