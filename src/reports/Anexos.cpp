@@ -115,8 +115,11 @@ QString entradaEntidade(int empresa, const QString& nome)
 
 bool dataInformada(const QString& texto)
 {
-    const QString t = texto.trimmed();
-    return !t.isEmpty() && t != QLatin1String("/  /");
+    // An empty masked edit reads "/  /" (or "//", as the mask keeps its blanks): nothing typed.
+    for (const QChar c : texto)
+        if (c.isDigit())
+            return true;
+    return false;
 }
 
 EscolhaReferencia escolheReferencia(int mes, const QString& de, const QString& ate, int ano)

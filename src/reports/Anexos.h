@@ -77,7 +77,8 @@ ReferenciaMes referenciaDoMes(int mes, int ano);
 // The entity entry of the launcher: "00 - CONSOLIDADO", or the code in two digits + " - " + name.
 QString entradaEntidade(int empresa, const QString& nome);
 
-// A date edit's text counts as given when, trimmed, it is neither empty nor "/  /".
+// A date edit's text counts as given when something was typed in it (not empty, not the
+// mask's bare "/  /").
 bool dataInformada(const QString& texto);
 
 // What the launcher decides on a click: the reference, or the message that refuses it.

@@ -64,7 +64,7 @@ QString nomeAcessivel(QObject* o)
 }  // namespace
 
 // The whole menu with its texts (leading blanks and typos included); items whose windows
-// are not built yet are disabled, the side bar's annexes too.
+// are not built yet are disabled.
 TEST(TFrmPrincipalPB2011, MenuESeusTextos)
 {
     QTemporaryDir pasta;

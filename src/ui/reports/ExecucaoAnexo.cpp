@@ -26,9 +26,11 @@ void ExecucaoAnexo::inicia(const db::OpcoesConexao& opcoes, const relatorios::De
         return;
     parar_ = false;
     fim_ = FimAnexo{};
-    thread_ = QThread::create([this, opcoes, &anexo, referencia] {
+    thread_ = QThread::create([this, opcoes, &anexo, referencia, antes = antesDeLer_] {
         FimAnexo fim;
         try {
+            if (antes)
+                antes();
             db::Sessao sessao(opcoes);
             fim.modelo = relatorios::compoeAnexo(
                 sessao, anexo, referencia, [this] { return parar_.load(); },

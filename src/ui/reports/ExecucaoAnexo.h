@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 
 class QThread;
@@ -35,6 +36,8 @@ public:
                 const relatorios::ReferenciaAnexo& referencia);
     void pedeParada() { parar_ = true; }
     void aguarda();  // tests
+    // Called on the worker before it reads anything (tests hold the worker there).
+    void defineAntesDeLer(std::function<void()> antes) { antesDeLer_ = std::move(antes); }
     FimAnexo& fim() { return fim_; }
 
 signals:
@@ -47,6 +50,7 @@ private:
 
     QThread* thread_ = nullptr;
     std::atomic<bool> parar_{false};
+    std::function<void()> antesDeLer_;
     FimAnexo fim_;
 };
 

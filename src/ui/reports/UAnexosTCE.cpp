@@ -232,6 +232,13 @@ void TfrmAnexosTCE::btnVinculoClick()
     }
 }
 
+ExecucaoAnexo& TfrmAnexosTCE::execucao()
+{
+    if (!execucao_)
+        execucao_ = std::make_unique<ExecucaoAnexo>();
+    return *execucao_;
+}
+
 bool TfrmAnexosTCE::emExecucao() const
 {
     return execucao_ && execucao_->emExecucao();
@@ -290,8 +297,7 @@ void TfrmAnexosTCE::lvAnexosClick(int linha)
         return;
     }
 
-    if (!execucao_)
-        execucao_ = std::make_unique<ExecucaoAnexo>();
+    execucao();
     aguarde_ = std::make_unique<Tfrmaguarde>(this);
     ExecucaoAnexo* execucao = execucao_.get();
     aguarde_->defineCancelar([execucao] { execucao->pedeParada(); });

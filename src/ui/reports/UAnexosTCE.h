@@ -56,6 +56,7 @@ public:
     const QDate& DtIni() const { return DtIni_; }
     const QDate& DtFim() const { return DtFim_; }
     bool emExecucao() const;
+    ExecucaoAnexo& execucao();
     bool produzido(int linha) const;
 
 signals:
