@@ -51,11 +51,13 @@ void titulos(Descricao& d, const std::vector<Coluna>& colunas)
         if (k > 0)
             b.itens.push_back(regua(c.x - 0.5, 0, kAlturaTitulos));
         const bool duas = !c.baixo.isEmpty();
-        Item cima = texto(c.x, duas ? 0.4 : 2.2, c.largura, c.cima, 7, true);
+        // Right-aligned captions keep clear of the rule that closes their column.
+        const double largura = c.direita ? c.largura - 1.0 : c.largura;
+        Item cima = texto(c.x, duas ? 0.4 : 2.2, largura, c.cima, 7, true);
         cima.alinhamento = c.direita ? Alinhamento::Direita : Alinhamento::Centro;
         b.itens.push_back(cima);
         if (duas) {
-            Item baixo = texto(c.x, 4.2, c.largura, c.baixo, 7, true);
+            Item baixo = texto(c.x, 4.2, largura, c.baixo, 7, true);
             baixo.alinhamento = cima.alinhamento;
             b.itens.push_back(baixo);
         }
