@@ -110,6 +110,10 @@ QString linhaEntidade(const ReferenciaAnexo& r);
 ModeloPaginas compoeAnexo(db::Sessao& sessao, const DefinicaoAnexo& anexo, const ReferenciaAnexo& r,
                           const std::function<bool()>& parar = {}, const std::function<void(long long)>& progresso = {});
 
+// Annexes I to III read the liquidations of a commitment's reinforcements joined from the
+// commitment's children, for speed; `original` gives the text that join replaces.
+QString trechoLiquidacoesReforcos(bool original);
+
 // A statement written with :NAME markers turned into positional parameters from `valores`
 // (a name may appear many times). Throws ErroRelatorio for a marker without value.
 ConsultaAnexo consultaNomeada(const QString& sql, const QHash<QString, QVariant>& valores);

@@ -91,10 +91,13 @@ const QStringList kCincoValores{QStringLiteral("EMPENHADO"), QStringLiteral("ANU
                                 QStringLiteral("PAGO"), QStringLiteral("APAGAR")};
 
 // The four amounts computed per commitment, up to month :MM, shared by Annexes I to III.
+// The liquidations of the commitment's reinforcements start from the commitment's children
+// (the LEFT JOIN keeps that order; the condition on Z.DATAE drops the children without any):
+// joined the other way the engine read the whole view once per commitment.
 const char* const kValoresCalculados = R"(
 (SELECT COALESCE(SUM(Z.VADEM),0) * -1 FROM DESPES Z WHERE Z.PKEMPA = A.PKEMP AND Z.VADEM < 0 AND EXTRACT(MONTH FROM Z.DATAE) <= :MM) AS ANULADO,
 CAST(((SELECT COALESCE(SUM(Z.VADEM),0) FROM VIEWLIQ Z INNER JOIN DESPES Y ON Y.PKEMP = Z.PKEMP WHERE (Y.PKEMP = A.PKEMP) AND (EXTRACT(MONTH FROM Z.DATAE) <= :MM))+
-(SELECT COALESCE(SUM(Z.VADEM),0) FROM VIEWLIQ Z INNER JOIN DESPES Y ON Y.PKEMP = Z.PKEMP WHERE (Y.PKEMPA = A.PKEMP) AND EXTRACT(MONTH FROM Z.DATAE) <= :MM)) AS NUMERIC(18,2)) AS  LIQUIDADO,
+(SELECT COALESCE(SUM(Z.VADEM),0) FROM DESPES Y LEFT JOIN VIEWLIQ Z ON Z.PKEMP = Y.PKEMP WHERE (Y.PKEMPA = A.PKEMP) AND EXTRACT(MONTH FROM Z.DATAE) <= :MM)) AS NUMERIC(18,2)) AS  LIQUIDADO,
 CAST(((SELECT COALESCE(SUM(Z.VALOR),0) FROM RATEIO_PAGAMENTO Z INNER JOIN DESPES Y ON Y.PKEMP = Z.PKEMP WHERE (Y.PKEMP = A.PKEMP) AND EXTRACT(MONTH FROM Z.DTLAN) <= :MM) +
 (SELECT COALESCE(SUM(Z.VALOR),0) FROM RATEIO_PAGAMENTO Z INNER JOIN DESPES Y ON Y.PKEMP = Z.PKEMP WHERE (Y.PKEMPA = A.PKEMP) AND EXTRACT(MONTH FROM Z.DTLAN) <= :MM)) AS NUMERIC(18,2)) AS PAGO,
 CAST(((COALESCE(A.VADEM,0) +
@@ -125,6 +128,14 @@ QString entidade(const ReferenciaAnexo& r, const char* coluna)
 }
 
 }  // namespace
+
+// The one change made for speed to the amounts, and the text it replaces (tests run both).
+QString trechoLiquidacoesReforcos(bool original)
+{
+    return original
+        ? QStringLiteral("FROM VIEWLIQ Z INNER JOIN DESPES Y ON Y.PKEMP = Z.PKEMP WHERE (Y.PKEMPA = A.PKEMP)")
+        : QStringLiteral("FROM DESPES Y LEFT JOIN VIEWLIQ Z ON Z.PKEMP = Y.PKEMP WHERE (Y.PKEMPA = A.PKEMP)");
+}
 
 // --- Annex I -------------------------------------------------------------------------------
 

@@ -145,6 +145,37 @@ TEST_F(Anexos, TotalGeralDoAnexoIConfereComSomaDireta)
     EXPECT_TRUE(linhas.contains(QStringLiteral("TOTAL GERAL | ") + esperado + QStringLiteral(" |"))) << linhas.toStdString();
 }
 
+// The statements rewritten for speed return the rows of the text they replace.
+TEST_F(Anexos, ConsultaReescritaDevolveAsMesmasLinhas)
+{
+    auto linhas = [](const ConsultaAnexo& c) {
+        virer::db::Consulta q = base_->sessao().prepara(c.sql);
+        for (std::size_t i = 0; i < c.parametros.size(); ++i)
+            q.define(static_cast<int>(i), c.parametros[i]);
+        q.abre();
+        QStringList r;
+        while (q.proxima()) {
+            QStringList l;
+            for (int k = 0; k < q.quantasColunas(); ++k)
+                l << q.campo(k).texto();
+            r << l.join(QLatin1Char(';'));
+        }
+        return r;
+    };
+    for (int numero : {1, 2, 3}) {
+        for (int mes : {1, 3, 4, 12}) {
+            SCOPED_TRACE(std::to_string(numero) + "/" + std::to_string(mes));
+            ReferenciaAnexo r = *escolheReferencia(mes, {}, {}, 2012).referencia;
+            const ConsultaAnexo rapida = anexo(numero)->consulta(r);
+            ConsultaAnexo original = rapida;
+            ASSERT_TRUE(rapida.sql.contains(trechoLiquidacoesReforcos(false)));
+            original.sql.replace(trechoLiquidacoesReforcos(false), trechoLiquidacoesReforcos(true));
+            const QStringList esperado = linhas(original);
+            EXPECT_EQ(linhas(rapida), esperado);
+        }
+    }
+}
+
 TEST_F(Anexos, SemLinhasImprimeAPaginaDeSemDados)
 {
     // No asset was bought in January.

@@ -82,6 +82,8 @@ namespace virer::ui {
 void Tfrmaguarde::defineCancelar(std::function<void()> cancelar)
 {
     setFixedSize(400, 136);
+    if (QScreen* tela = QGuiApplication::primaryScreen())
+        move(tela->geometry().center() - rect().center());
     detalhe_->setVisible(true);
     cancelar_->setVisible(true);
     connect(cancelar_, &QPushButton::clicked, this, [this, cancelar = std::move(cancelar)] {
