@@ -12,6 +12,7 @@
 #include "ui/reports/ExecucaoAnexo.h"
 #include "ui/reports/UAnexosTCE.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -76,6 +77,13 @@ TEST_F(Lancador, EntidadesMesEPeriodo)
     ASSERT_EQ(lista->topLevelItemCount(), 8);
     EXPECT_EQ(lista->topLevelItem(4)->text(1), QStringLiteral("Quadro de Detalhamento da Despesa"));
     EXPECT_TRUE(lista->topLevelItem(7)->isDisabled());
+    // Screen readers and tests find every control by its label or its role.
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (!(qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c)
+              || qobject_cast<QTreeWidget*>(c)) || !c->isVisible())
+            continue;
+        EXPECT_FALSE(c->accessibleName().isEmpty()) << c->objectName().toStdString();
+    }
     // The source box is there, hidden.
     EXPECT_FALSE(w.findChild<QWidget*>(QStringLiteral("grpVinculo"))->isVisible());
 

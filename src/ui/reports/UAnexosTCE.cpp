@@ -40,7 +40,7 @@ TfrmAnexosTCE::TfrmAnexosTCE(Tdm& dm, QWidget* parent)
 
 TfrmAnexosTCE::~TfrmAnexosTCE() = default;
 
-QWidget* TfrmAnexosTCE::campoData(QLineEdit*& edit, const QString& nome)
+QWidget* TfrmAnexosTCE::campoData(QLineEdit*& edit, const QString& nome, const QString& papel)
 {
     auto* caixa = new QWidget(this);
     auto* linha = new QHBoxLayout(caixa);
@@ -52,10 +52,12 @@ QWidget* TfrmAnexosTCE::campoData(QLineEdit*& edit, const QString& nome)
     edit->setInputMask(QStringLiteral("99/99/9999;_"));
     edit->setText(QString());
     edit->setFixedWidth(90);
+    edit->setAccessibleName(papel);
     auto* botao = new QToolButton(caixa);
     botao->setObjectName(nome + QStringLiteral("Calendario"));
     botao->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     botao->setPopupMode(QToolButton::InstantPopup);
+    botao->setAccessibleName(QStringLiteral("Calendário: ") + papel);
     auto* menu = new QMenu(botao);
     auto* calendario = new QCalendarWidget(menu);
     calendario->setObjectName(nome + QStringLiteral("Calendario"));
@@ -100,12 +102,10 @@ void TfrmAnexosTCE::montaTela()
 
     auto* grpPeriodo = new QGroupBox(QStringLiteral(" Por Período "), topo);
     auto* periodo = new QHBoxLayout(grpPeriodo);
-    periodo->addWidget(campoData(edDtIni_, QStringLiteral("edDtIni")));
-    edDtIni_->setAccessibleName(QStringLiteral("Período: data inicial"));
+    periodo->addWidget(campoData(edDtIni_, QStringLiteral("edDtIni"), QStringLiteral("Período: data inicial")));
     auto* ate = new QLabel(QStringLiteral("até"), grpPeriodo);
     periodo->addWidget(ate);
-    periodo->addWidget(campoData(edDtFim_, QStringLiteral("edDtFim")));
-    edDtFim_->setAccessibleName(QStringLiteral("Período: data final"));
+    periodo->addWidget(campoData(edDtFim_, QStringLiteral("edDtFim"), QStringLiteral("Período: data final")));
 
     grpVinculo_ = new QGroupBox(QStringLiteral(" Vinculo "), topo);
     grpVinculo_->setObjectName(QStringLiteral("grpVinculo"));

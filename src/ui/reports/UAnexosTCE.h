@@ -68,7 +68,7 @@ protected:
 
 private:
     void montaTela();
-    QWidget* campoData(QLineEdit*& edit, const QString& nome);
+    QWidget* campoData(QLineEdit*& edit, const QString& nome, const QString& papel);
     void terminou(int linha);
 
     Tdm& dm_;
