@@ -96,7 +96,7 @@ struct ItemComposto {
     ItemPagina::Pendencia pendencia = ItemPagina::Pendencia::Nenhuma;
     int fonte = 0;
     int adiado = -1;
-    double x = 0, y = 0, largura = 0, altura = 0;
+    double x = 0, y = 0, largura = 0, altura = 0, espessura = 0;
     QString texto;
 };
 
@@ -112,6 +112,7 @@ ItemPagina paraPagina(const ItemComposto& c, double dx, double dy)
     i.y = static_cast<float>(c.y + dy);
     i.largura = static_cast<float>(c.largura);
     i.altura = static_cast<float>(c.altura);
+    i.espessura = static_cast<float>(c.espessura);
     return i;
 }
 
@@ -130,9 +131,12 @@ QString textoDoGrupo(const QVariant& v)
 
 class Compositor {
 public:
-    Compositor(const Descricao& d, FonteLinhas& fonte, const std::function<bool()>& parar)
-        : d_(d), fonte_(fonte), parar_(parar)
+    Compositor(const Descricao& d, FonteLinhas& fonte, const std::function<bool()>& parar,
+               const ProvedorFontes& provedor, const std::function<void(long long)>& progresso)
+        : d_(d), fonte_(fonte), parar_(parar), provedor_(provedor), progresso_(progresso)
     {
+        if (!d.subDetalhes.empty() && !provedor)
+            throw ErroRelatorio(QStringLiteral("O relatório \"%1\" lista linhas de outras fontes e nenhuma foi dada.").arg(d.titulo));
         m_.titulo = d.titulo;
         m_.largura = d.larguraPagina();
         m_.altura = d.alturaPagina();
@@ -148,6 +152,8 @@ public:
         while (leLinha()) {
             if (parar_ && parar_())
                 throw ErroRelatorio(QStringLiteral("Relatório interrompido."));
+            if (progresso_ && (++lidas_ & 255) == 0)
+                progresso_(lidas_);
             if (primeira) {
                 abrePagina();
                 abreGrupos(0);
@@ -168,6 +174,7 @@ public:
                 liberaComProxima(std::move(detalhe));
             else
                 coloca(std::move(detalhe));
+            colocaSubDetalhes();
         }
         if (primeira) {
             paginaSemDados();
@@ -195,6 +202,29 @@ private:
     };
     enum class Modo { Nenhum, Grupo, ComProxima };
 
+    void colocaSubDetalhes()
+    {
+        if (d_.subDetalhes.empty())
+            return;
+        const CampoMestre mestre = [this](const QString& nome) { return valorCampo(nome, atual_); };
+        for (const SubDetalhe& s : d_.subDetalhes) {
+            std::unique_ptr<FonteLinhas> f = provedor_(s.fonte, mestre);
+            bool alguma = false;
+            while (f && f->proxima()) {
+                if (parar_ && parar_())
+                    throw ErroRelatorio(QStringLiteral("Relatório interrompido."));
+                if (!alguma)
+                    coloca(compoe(s.cabecalho, atual_, -1, f.get()));
+                alguma = true;
+                coloca(compoe(s.detalhe, atual_, -1, f.get()));
+            }
+            if (alguma)
+                coloca(compoe(s.rodape, atual_));
+            else
+                coloca(compoe(s.semLinhas, atual_));
+        }
+    }
+
     void registraCampo(const QString& nome)
     {
         if (nome.isEmpty() || indiceCampo_.contains(nome.toUpper()))
@@ -206,6 +236,9 @@ private:
     void preparaCampos()
     {
         std::vector<const Banda*> bandas{&d_.cabecalhoPagina, &d_.titulosColunas, &d_.detalhe, &d_.sumario, &d_.rodapePagina};
+        for (const SubDetalhe& s : d_.subDetalhes)
+            for (const QString& c : s.camposMestre)
+                registraCampo(c);
         for (const Grupo& g : d_.grupos) {
             registraCampo(g.campo);
             bandas.push_back(&g.cabecalho);
@@ -256,7 +289,9 @@ private:
 
     // --- bands -----------------------------------------------------------------------------
 
-    BandaComposta compoe(const Banda& banda, const std::vector<QVariant>& linha, int grupoAntecipado = -1)
+    // `sub`: the sub-detail's source, whose row's fields come before the main row's.
+    BandaComposta compoe(const Banda& banda, const std::vector<QVariant>& linha, int grupoAntecipado = -1,
+                         const FonteLinhas* sub = nullptr)
     {
         BandaComposta b;
         b.altura = banda.altura;
@@ -289,6 +324,29 @@ private:
                 b.altura = std::max(b.altura, y + item->altura);
                 continue;
             }
+            if (item->tipo == TipoItem::Regua || item->tipo == TipoItem::Retangulo || item->tipo == TipoItem::Imagem) {
+                ItemComposto p;
+                p.x = item->x;
+                p.y = y;
+                p.altura = item->altura;
+                if (item->tipo == TipoItem::Regua) {
+                    p.tipo = ItemPagina::Tipo::Regua;
+                    p.largura = item->espessura;
+                } else if (item->tipo == TipoItem::Retangulo) {
+                    p.tipo = ItemPagina::Tipo::Retangulo;
+                    p.largura = std::min(item->largura, d_.larguraUtil() - item->x);
+                    p.espessura = item->espessura;
+                } else {
+                    if (item->imagem.isNull())
+                        continue;
+                    p.tipo = ItemPagina::Tipo::Imagem;
+                    p.largura = std::min(item->largura, d_.larguraUtil() - item->x);
+                    p.adiado = m_.indiceImagem(item->imagem);
+                }
+                b.itens.push_back(std::move(p));
+                b.altura = std::max(b.altura, y + item->altura);
+                continue;
+            }
             ItemComposto base;
             base.alinhamento = item->alinhamento;
             base.fonte = m_.indiceFonte(item->fonte);
@@ -303,7 +361,9 @@ private:
                 texto = item->texto;
                 break;
             case TipoItem::Campo: {
-                const QVariant v = valorCampo(item->campo, linha);
+                QVariant v;
+                const int c = sub ? sub->coluna(item->campo) : -1;
+                v = c >= 0 ? sub->valor(c) : valorCampo(item->campo, linha);
                 texto = item->brancoSeZero && ehZero(v) ? QString() : item->texto + formataValor(v, item->formato);
                 break;
             }
@@ -328,6 +388,9 @@ private:
                 texto = QString(item->texto).replace(QLatin1String("%1"), QString::number(m_.quantasPaginas()));
                 break;
             case TipoItem::Linha:
+            case TipoItem::Regua:
+            case TipoItem::Retangulo:
+            case TipoItem::Imagem:
                 break;
             }
             if (base.pendencia == ItemPagina::Pendencia::Adiado) {
@@ -525,6 +588,15 @@ private:
 
     void abreGrupos(std::size_t de)
     {
+        // A group that starts on a page of its own closes the page the one before left open.
+        for (std::size_t g = de; g < d_.grupos.size(); ++g)
+            if (d_.grupos[g].novaPagina && aberta_ && (y_ > inicioCorpo_ + kFolga || !pendentes_.empty())) {
+                if (!pendentes_.empty())
+                    liberaPendentes(false);
+                if (aberta_ && y_ > inicioCorpo_ + kFolga)
+                    fechaPagina();
+                break;
+            }
         // Group headers wait for their first line, so that none is left alone at a page's foot.
         if (modo_ == Modo::Nenhum) {
             modo_ = Modo::ComProxima;
@@ -587,6 +659,9 @@ private:
     const Descricao& d_;
     FonteLinhas& fonte_;
     const std::function<bool()>& parar_;
+    const ProvedorFontes& provedor_;
+    const std::function<void(long long)>& progresso_;
+    long long lidas_ = 0;
     ModeloPaginas m_;
     Medidor medidor_;
 
@@ -632,10 +707,11 @@ double Descricao::alturaPagina() const
     return paisagem ? s.width() : s.height();
 }
 
-ModeloPaginas compoe(const Descricao& descricao, FonteLinhas& linhas, const std::function<bool()>& parar)
+ModeloPaginas compoe(const Descricao& descricao, FonteLinhas& linhas, const std::function<bool()>& parar,
+                     const ProvedorFontes& provedor, const std::function<void(long long)>& progresso)
 {
     exigeAplicacaoGrafica();
-    return Compositor(descricao, linhas, parar).executa();
+    return Compositor(descricao, linhas, parar, provedor, progresso).executa();
 }
 
 QStringList quebraLinhas(const Fonte& fonte, const QString& texto, double largura)

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace virer::relatorios {
@@ -33,9 +34,17 @@ public:
     using Erro::Erro;
 };
 
+// Opens the rows of the sub-detail source `nome` for the main row whose fields `mestre` gives;
+// null: no rows.
+using CampoMestre = std::function<QVariant(const QString& nome)>;
+using ProvedorFontes = std::function<std::unique_ptr<FonteLinhas>(const QString& nome, const CampoMestre& mestre)>;
+
 // `parar`, when given, is asked between rows; true abandons the layout (ErroRelatorio).
-// Throws ErroRelatorio when there is no QGuiApplication to measure texts with.
-ModeloPaginas compoe(const Descricao& descricao, FonteLinhas& linhas, const std::function<bool()>& parar = {});
+// `progresso(linhas)` now and then with the rows read so far.
+// Throws ErroRelatorio when there is no QGuiApplication to measure texts with, or when the
+// description has sub-details and no provider was given.
+ModeloPaginas compoe(const Descricao& descricao, FonteLinhas& linhas, const std::function<bool()>& parar = {},
+                     const ProvedorFontes& provedor = {}, const std::function<void(long long)>& progresso = {});
 
 // The lines of `texto` wrapped at `largura` mm in `fonte` (exposed for tests): breaks at
 // blanks, cuts words longer than a line, keeps the text's own line breaks.

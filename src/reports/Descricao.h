@@ -4,6 +4,7 @@
 // group breaks, sums. The layout (Composicao) turns a description and a stream of rows into
 // pages; nothing here draws.
 
+#include <QImage>
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,9 @@ enum class TipoItem {
     Soma,    // the sum of `campo` over the group `grupo` (-1: the whole report)
     Pagina,  // `texto` with %1 the page number and %2 the page count, e.g. "Página %1 de %2"
     Linha,   // a horizontal line `largura` long at y (thickness `altura`, 0: hairline)
+    Regua,   // a vertical rule at x from y, `altura` long (a column grid's divider)
+    Retangulo,  // a frame: x, y, `largura` by `altura`
+    Imagem,  // `imagem` scaled into x, y, `largura` by `altura`, keeping its proportions
 };
 
 struct Item {
@@ -51,6 +55,8 @@ struct Item {
     Fonte fonte;
     Alinhamento alinhamento = Alinhamento::Esquerda;
     Ajuste ajuste = Ajuste::Corta;
+    double espessura = 0.2;  // Regua, Retangulo: the stroke in mm (0: hairline)
+    QImage imagem;           // Imagem
 };
 
 struct Banda {
@@ -67,6 +73,19 @@ struct Grupo {
     bool repeteCabecalho = false;  // the header again at the top of every page the group goes on to
     // Sums in the header show the group's totals, known only when the group ends.
     bool totaisAntecipados = false;
+    bool novaPagina = false;  // every group but the first starts on a new page
+};
+
+// Rows of a second source printed under each row of the main one (a decree's reinforcements,
+// its sources of funds): the caller's provider opens `fonte` for the main row. Fields of these
+// bands are looked up in the sub-detail's row first, then in the main row and the parameters.
+struct SubDetalhe {
+    QString fonte;  // the name the provider is asked for
+    QStringList camposMestre;  // fields of the main row the provider reads
+    Banda cabecalho;  // before the first row (absent when there is none)
+    Banda detalhe;    // one per row of the source
+    Banda rodape;     // after the last row
+    Banda semLinhas;  // instead of all three when the source has no row
 };
 
 struct Descricao {
@@ -79,6 +98,7 @@ struct Descricao {
     Banda titulosColunas;    // every page, below the page header
     std::vector<Grupo> grupos;  // outermost first
     Banda detalhe;           // one per row
+    std::vector<SubDetalhe> subDetalhes;  // after each detail band, in this order
     Banda sumario;           // after the last row
     Banda rodapePagina;      // bottom of every page
 

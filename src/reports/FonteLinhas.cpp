@@ -44,7 +44,15 @@ QVariant FonteConsulta::valor(int coluna) const
         return QVariant(v.data());
     case db::Valor::Tipo::DataHora:
         return QVariant(v.dataHora());
-    case db::Valor::Tipo::Texto:
+    case db::Valor::Tipo::Texto: {
+        // A CHAR column (or a CASE over texts of different lengths) comes padded with blanks.
+        QString t = v.texto();
+        qsizetype n = t.size();
+        while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
+            --n;
+        t.truncate(n);
+        return QVariant(t);
+    }
     case db::Valor::Tipo::Blob:
         break;
     }

@@ -38,6 +38,15 @@ int ModeloPaginas::indiceFonte(const Fonte& fonte)
     return static_cast<int>(fontes.size() - 1);
 }
 
+int ModeloPaginas::indiceImagem(const QImage& imagem)
+{
+    for (std::size_t i = 0; i < imagens.size(); ++i)
+        if (imagens[i].cacheKey() == imagem.cacheKey())
+            return static_cast<int>(i);
+    imagens.push_back(imagem);
+    return static_cast<int>(imagens.size() - 1);
+}
+
 QString ModeloPaginas::despejo() const
 {
     QString r;
@@ -46,9 +55,24 @@ QString ModeloPaginas::despejo() const
     for (std::size_t p = 0; p < paginas.size(); ++p) {
         for (const ItemPagina& i : paginas[p].itens) {
             out << (p + 1) << ' ' << mm(i.x) << ' ' << mm(i.y) << ' ' << mm(i.largura) << ' ';
-            if (i.tipo == ItemPagina::Tipo::Linha) {
+            switch (i.tipo) {
+            case ItemPagina::Tipo::Linha:
                 out << "----\n";
                 continue;
+            case ItemPagina::Tipo::Regua:
+                out << "| " << mm(i.altura) << '\n';
+                continue;
+            case ItemPagina::Tipo::Retangulo:
+                out << "[] " << mm(i.altura) << '\n';
+                continue;
+            case ItemPagina::Tipo::Imagem: {
+                const QImage& img = i.adiado >= 0 && i.adiado < static_cast<int>(imagens.size())
+                    ? imagens[static_cast<std::size_t>(i.adiado)] : QImage();
+                out << "img " << img.width() << 'x' << img.height() << " px " << mm(i.altura) << '\n';
+                continue;
+            }
+            case ItemPagina::Tipo::Texto:
+                break;
             }
             const Fonte& f = fontes[static_cast<std::size_t>(i.fonte)];
             QString marcas = QString::number(f.pontos);

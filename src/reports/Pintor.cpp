@@ -27,11 +27,37 @@ void pintaPagina(QPainter& pintor, const ModeloPaginas& modelo, int indice)
     for (const ItemPagina& i : pagina.itens) {
         const double x = i.x * kUnidadesPorMm;
         const double y = i.y * kUnidadesPorMm;
-        if (i.tipo == ItemPagina::Tipo::Linha) {
+        switch (i.tipo) {
+        case ItemPagina::Tipo::Linha:
             pintor.setPen(QPen(Qt::black, std::max(0.0, i.altura * kUnidadesPorMm)));
             pintor.drawLine(QPointF(x, y), QPointF(x + i.largura * kUnidadesPorMm, y));
             pintor.setPen(QPen(Qt::black, 0));
             continue;
+        case ItemPagina::Tipo::Regua:
+            pintor.setPen(QPen(Qt::black, std::max(0.0, i.largura * kUnidadesPorMm)));
+            pintor.drawLine(QPointF(x, y), QPointF(x, y + i.altura * kUnidadesPorMm));
+            pintor.setPen(QPen(Qt::black, 0));
+            continue;
+        case ItemPagina::Tipo::Retangulo:
+            pintor.setPen(QPen(Qt::black, std::max(0.0, static_cast<double>(i.espessura) * kUnidadesPorMm)));
+            pintor.setBrush(Qt::NoBrush);
+            pintor.drawRect(QRectF(x, y, i.largura * kUnidadesPorMm, i.altura * kUnidadesPorMm));
+            pintor.setPen(QPen(Qt::black, 0));
+            continue;
+        case ItemPagina::Tipo::Imagem: {
+            if (i.adiado < 0 || i.adiado >= static_cast<int>(modelo.imagens.size()))
+                continue;
+            const QImage& img = modelo.imagens[static_cast<std::size_t>(i.adiado)];
+            if (img.isNull())
+                continue;
+            // Kept in proportion inside its box, at the box's top-left corner.
+            const QSizeF caixa(i.largura * kUnidadesPorMm, i.altura * kUnidadesPorMm);
+            const QSizeF tamanho = QSizeF(img.size()).scaled(caixa, Qt::KeepAspectRatio);
+            pintor.drawImage(QRectF(QPointF(x, y), tamanho), img);
+            continue;
+        }
+        case ItemPagina::Tipo::Texto:
+            break;
         }
         if (i.fonte != fonteAtual) {
             fonteAtual = i.fonte;

@@ -3,6 +3,7 @@
 #include "export/LogErros.h"
 #include "reports/Composicao.h"
 #include "reports/FonteLinhas.h"
+#include "reports/Itens.h"
 
 #include <QHash>
 
@@ -10,41 +11,6 @@
 #include <numeric>
 
 namespace virer::relatorios {
-
-namespace {
-
-Item texto(double x, double y, double largura, const QString& t, double pontos = 8, bool negrito = false)
-{
-    Item i;
-    i.x = x;
-    i.y = y;
-    i.largura = largura;
-    i.altura = 4;
-    i.texto = t;
-    i.fonte.pontos = pontos;
-    i.fonte.negrito = negrito;
-    return i;
-}
-
-Item campo(double x, double y, double largura, const QString& nome, double pontos = 8, bool negrito = false)
-{
-    Item i = texto(x, y, largura, {}, pontos, negrito);
-    i.tipo = TipoItem::Campo;
-    i.campo = nome;
-    return i;
-}
-
-Item linha(double y, double largura)
-{
-    Item i;
-    i.tipo = TipoItem::Linha;
-    i.y = y;
-    i.largura = largura;
-    i.altura = 0.2;
-    return i;
-}
-
-}  // namespace
 
 Descricao descricaoErros(const CabecalhoErros& c)
 {
@@ -60,10 +26,7 @@ Descricao descricaoErros(const CabecalhoErros& c)
     Banda& cab = d.cabecalhoPagina;
     cab.altura = 27;
     cab.itens.push_back(campo(0, 0, w - 45, QStringLiteral("CLNT1"), 12, true));
-    Item pagina = texto(w - 45, 0.8, 45, QStringLiteral("Página %1 de %2"));
-    pagina.tipo = TipoItem::Pagina;
-    pagina.alinhamento = Alinhamento::Direita;
-    cab.itens.push_back(pagina);
+    cab.itens.push_back(pagina(w - 45, 0.8, 45));
     cab.itens.push_back(campo(0, 6, w, QStringLiteral("ENDERE")));
     Item cgc = campo(0, 10, w / 2, QStringLiteral("CGC"));
     cgc.texto = QStringLiteral("CNPJ: ");
@@ -71,9 +34,7 @@ Descricao descricaoErros(const CabecalhoErros& c)
     Item exercicio = campo(0, 14, w / 2, QStringLiteral("MEXER"));
     exercicio.texto = QStringLiteral("Exercício: ");
     cab.itens.push_back(exercicio);
-    Item titulo = texto(0, 19.5, w, d.titulo, 11, true);
-    titulo.alinhamento = Alinhamento::Centro;
-    cab.itens.push_back(titulo);
+    cab.itens.push_back(centrado(texto(0, 19.5, w, d.titulo, 11, true)));
     cab.itens.push_back(linha(25.5, w));
 
     Grupo tipo;
@@ -81,9 +42,7 @@ Descricao descricaoErros(const CabecalhoErros& c)
     tipo.repeteCabecalho = true;
     tipo.cabecalho.altura = 7.5;
     tipo.cabecalho.itens.push_back(texto(0, 2, 12, QStringLiteral("Tipo:"), 9, true));
-    Item valorTipo = campo(12, 2, w - 12, QStringLiteral("TIPO"), 9, true);
-    valorTipo.ajuste = Ajuste::Estica;
-    tipo.cabecalho.itens.push_back(valorTipo);
+    tipo.cabecalho.itens.push_back(esticavel(campo(12, 2, w - 12, QStringLiteral("TIPO"), 9, true)));
     tipo.cabecalho.itens.push_back(linha(6.6, w));
     tipo.rodape.altura = 2;
     d.grupos.push_back(tipo);
@@ -93,21 +52,15 @@ Descricao descricaoErros(const CabecalhoErros& c)
     id.repeteCabecalho = true;
     id.cabecalho.altura = 5;
     id.cabecalho.itens.push_back(texto(4, 0.8, 8, QStringLiteral("ID:"), 8, true));
-    Item valorId = campo(12, 0.8, w - 12, QStringLiteral("ID"), 8, true);
-    valorId.ajuste = Ajuste::Estica;
-    id.cabecalho.itens.push_back(valorId);
+    id.cabecalho.itens.push_back(esticavel(campo(12, 0.8, w - 12, QStringLiteral("ID"), 8, true)));
     d.grupos.push_back(id);
 
     Banda& det = d.detalhe;
     det.altura = 9.5;
     det.itens.push_back(texto(8, 0, 16, QStringLiteral("Erro:"), 8, true));
-    Item erro = campo(24, 0, w - 24, QStringLiteral("ERRO"));
-    erro.ajuste = Ajuste::Estica;
-    det.itens.push_back(erro);
+    det.itens.push_back(esticavel(campo(24, 0, w - 24, QStringLiteral("ERRO"))));
     det.itens.push_back(texto(8, 4.3, 16, QStringLiteral("Solução:"), 8, true));
-    Item solucao = campo(24, 4.3, w - 24, QStringLiteral("SOLUCAO"));
-    solucao.ajuste = Ajuste::Estica;
-    det.itens.push_back(solucao);
+    det.itens.push_back(esticavel(campo(24, 4.3, w - 24, QStringLiteral("SOLUCAO"))));
 
     d.semDados = QStringLiteral("Nenhum erro registrado na última geração.");
     return d;

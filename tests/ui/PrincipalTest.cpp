@@ -64,7 +64,7 @@ QString nomeAcessivel(QObject* o)
 }  // namespace
 
 // The whole menu with its texts (leading blanks and typos included); items whose windows
-// are not built yet are disabled, the side bar's annexes too.
+// are not built yet are disabled.
 TEST(TFrmPrincipalPB2011, MenuESeusTextos)
 {
     QTemporaryDir pasta;
@@ -101,7 +101,7 @@ TEST(TFrmPrincipalPB2011, MenuESeusTextos)
     auto* anexos = w.findChild<QAbstractButton*>("btnAnexos");
     ASSERT_TRUE(gerar && anexos);
     EXPECT_TRUE(gerar->isEnabled());
-    EXPECT_FALSE(anexos->isEnabled());
+    EXPECT_TRUE(anexos->isEnabled());
     EXPECT_EQ(gerar->toolTip(), QString::fromUtf8("Impressão dos Anexos"));
     EXPECT_EQ(anexos->toolTip(), QString::fromUtf8("Impressão dos Anexos"));
     EXPECT_FALSE(w.lblResolucao()->isVisible());

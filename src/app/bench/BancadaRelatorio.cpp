@@ -4,6 +4,7 @@
 
 #include "app/bench/Bancada.h"
 #include "reports/Composicao.h"
+#include "reports/Itens.h"
 #include "reports/Pintor.h"
 
 #include <QDir>
@@ -20,26 +21,18 @@ using namespace virer::relatorios;
 
 Item item(TipoItem tipo, double x, double largura, const QString& texto, const QString& campo = {}, bool negrito = false)
 {
-    Item i;
+    Item i = relatorios::texto(x, 0.5, largura, texto, 7, negrito);
     i.tipo = tipo;
-    i.x = x;
-    i.y = 0.5;
-    i.largura = largura;
-    i.altura = 3.5;
-    i.texto = texto;
     i.campo = campo;
-    i.fonte.pontos = 7;
-    i.fonte.negrito = negrito;
+    i.altura = 3.5;
     return i;
 }
 
 Item valor(TipoItem tipo, double x, const QString& campo, int grupo = -1, bool negrito = false)
 {
-    Item i = item(tipo, x, 25, {}, campo, negrito);
-    i.formato = QStringLiteral("#,0.00;-#,0.00");
-    i.alinhamento = Alinhamento::Direita;
-    i.brancoSeZero = tipo == TipoItem::Campo;
-    i.grupo = grupo;
+    Item i = tipo == TipoItem::Soma ? relatorios::soma(x, 0.5, 25, campo, grupo, 7, negrito)
+                                    : relatorios::valor(x, 0.5, 25, campo, 7, negrito, true);
+    i.altura = 3.5;
     return i;
 }
 
@@ -56,21 +49,15 @@ Descricao anexoSintetico()
     d.cabecalhoPagina.altura = 22;
     d.cabecalhoPagina.itens.push_back(item(TipoItem::Texto, 0, 200, QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOSÉ DO VIRER"), {}, true));
     d.cabecalhoPagina.itens.back().fonte.pontos = 14;
-    Item pagina = item(TipoItem::Pagina, w - 50, 50, QStringLiteral("Página %1 de %2"));
-    pagina.alinhamento = Alinhamento::Direita;
-    d.cabecalhoPagina.itens.push_back(pagina);
+    d.cabecalhoPagina.itens.push_back(relatorios::pagina(w - 50, 0.5, 50, QStringLiteral("Página %1 de %2"), 7));
+    d.cabecalhoPagina.itens.back().altura = 3.5;
     Item exercicio = item(TipoItem::Texto, 0, 200, QStringLiteral("PRESTAÇÃO DE CONTAS DO EXERCÍCIO DE 2011"), {}, true);
     exercicio.y = 7;
     d.cabecalhoPagina.itens.push_back(exercicio);
     Item titulo = item(TipoItem::Texto, 0, 200, d.titulo, {}, true);
     titulo.y = 12;
     d.cabecalhoPagina.itens.push_back(titulo);
-    Item linha;
-    linha.tipo = TipoItem::Linha;
-    linha.y = 20;
-    linha.largura = w;
-    linha.altura = 0.2;
-    d.cabecalhoPagina.itens.push_back(linha);
+    d.cabecalhoPagina.itens.push_back(relatorios::linha(20, w));
 
     d.titulosColunas.altura = 5;
     d.titulosColunas.itens.push_back(item(TipoItem::Texto, 0, 80, QStringLiteral("Nome do Credor"), {}, true));

@@ -39,6 +39,8 @@ const char* const kAjuda =
     "  --paralelo         also the run over two attachments, compared with the sequential one\n"
     "  --memoria          runs and peak memory only, no floor\n"
     "\n"
+    "virer-bench --anexos --instalacao DIR [--mes MM] [--saida DIR]: each annex of the month\n"
+    "(default 12), consolidated, to PDF against its statement alone, and its peak memory.\n"
     "virer-bench --relatorio [--paginas N] [--saida DIR] [--manter]: the report engine alone, a\n"
     "synthetic annex of N pages (default 10000) laid out and written as PDF (kept with --manter);\n"
     "pages a minute and peak MiB.\n";
@@ -106,6 +108,7 @@ std::map<int, qint64> picosDaReferencia(const QString& referencia, const QString
 
 namespace virer::bancada {
 int bancadaRelatorio(int argc, char* argv[]);  // BancadaRelatorio.cpp
+int bancadaAnexos(int argc, char* argv[]);     // BancadaAnexos.cpp
 }
 
 int main(int argc, char* argv[])
@@ -113,6 +116,8 @@ int main(int argc, char* argv[])
     // The report engine's figure runs alone, in a GUI application of its own.
     if (argc > 1 && QByteArray(argv[1]) == "--relatorio")
         return virer::bancada::bancadaRelatorio(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--anexos")
+        return virer::bancada::bancadaAnexos(argc, argv);
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

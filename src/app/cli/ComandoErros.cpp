@@ -34,7 +34,7 @@ std::unique_ptr<QCoreApplication> criaAplicacao(int& argc, char** argv)
         comando = argv[i];
         break;
     }
-    if (comando && std::strcmp(comando, "erros") == 0) {
+    if (comando && (std::strcmp(comando, "erros") == 0 || std::strcmp(comando, "anexo") == 0)) {
         // Reports measure and draw their texts with the font system, which needs a GUI
         // application; the offscreen platform gives one without a display.
         qputenv("QT_QPA_PLATFORM", "offscreen");

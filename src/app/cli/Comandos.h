@@ -27,6 +27,7 @@ int comandoGerar(const QStringList& args);
 int comandoConferir(const QStringList& args);
 int comandoDemo(const QStringList& args);
 int comandoErros(const QStringList& args);
+int comandoAnexo(const QStringList& args);
 
 // The application object the command needs: a GUI one (offscreen) for the reports.
 std::unique_ptr<QCoreApplication> criaAplicacao(int& argc, char** argv);

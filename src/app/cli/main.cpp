@@ -29,6 +29,8 @@ const char* const kAjuda =
     "  erros [--pdf ARQUIVO]\n"
     "        lista os erros da última geração (LOG_ERROS.XML), os textos inteiros;\n"
     "        com --pdf, grava o relatório de erros em PDF\n"
+    "  anexo N --mes MM [--de DD/MM/AAAA --ate DD/MM/AAAA] [--empresa N] --pdf ARQUIVO\n"
+    "        grava em PDF o anexo N (1 a 7) do mês ou do período, consolidado ou de uma entidade\n"
     "  demo DIR [--ano AAAA] [--escala N] [--vazio]\n"
     "        cria em DIR uma instalação de demonstração com um município fictício\n"
     "\n"
@@ -69,6 +71,8 @@ int main(int argc, char* argv[])
         return virer::cli::comandoDemo(resto);
     if (comando == QLatin1String("erros"))
         return virer::cli::comandoErros(resto);
+    if (comando == QLatin1String("anexo"))
+        return virer::cli::comandoAnexo(resto);
     QTextStream(stderr) << QStringLiteral("Comando desconhecido: ") << comando
                         << QStringLiteral(" (virer-cli --help lista os comandos)\n");
     return 2;

@@ -27,12 +27,16 @@
 #include "ui/relations/URelacionarFonte.h"
 #include "ui/relations/USagreEntidade.h"
 #include "ui/relations/USagresUnidade.h"
+#include "reports/Anexos.h"
+#include "reports/Pintor.h"
+#include "ui/reports/UAnexosTCE.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
 #include <QApplication>
@@ -208,6 +212,7 @@ int main(int argc, char* argv[])
         fornecedor.btnPesquisarClick();
         falhas += grava(fornecedor, pasta, QStringLiteral("TFrmPesqFornecedor")) ? 0 : 1;
     }
+
     // The code relationships: TFM9 in its three modes, the court list picker and the two
     // source windows. Opening them saves what they correct; the demo's codes need none.
     {
@@ -231,6 +236,50 @@ int main(int argc, char* argv[])
         falhas += grava(fontes, pasta, QStringLiteral("TFrmRelacionarFonte")) ? 0 : 1;
         virer::ui::TFrmPesquisaVinculo vinculos(dm);
         falhas += grava(vinculos, pasta, QStringLiteral("TFrmPesquisaVinculo")) ? 0 : 1;
+    }
+
+    // The annex launcher, and the first page of each annex for March, consolidated, as printed.
+    {
+        virer::Tdm dm;
+        const virer::RegistroCliente cliente = dm.qrCliente();
+        dm.MEXER = cliente.MEXER.trimmed();
+        virer::ui::TfrmAnexosTCE anexos(dm);
+        anexos.resize(1366, 768);
+        anexos.show();
+        QApplication::processEvents();
+        anexos.findChild<QComboBox*>(QStringLiteral("cboMes"))->setCurrentIndex(2);
+        falhas += grava(anexos, pasta, QStringLiteral("TfrmAnexosTCE")) ? 0 : 1;
+
+        using namespace virer::relatorios;
+        EscolhaReferencia escolha = escolheReferencia(3, {}, {}, dm.MEXER.toInt());
+        ReferenciaAnexo r = *escolha.referencia;
+        r.CLNT1 = cliente.CLNT1;
+        r.MEXER = dm.MEXER;
+        for (const DefinicaoAnexo& a : tabelaAnexos()) {
+            if (!a.consulta)
+                continue;
+            try {
+                const ModeloPaginas m = compoeAnexo(dm.Conexao(), a, r);
+                constexpr double kDpi = 110;
+                const double escala = kDpi / kUnidadesPorPolegada;
+                QImage folha(static_cast<int>(m.largura / 25.4 * kDpi), static_cast<int>(m.altura / 25.4 * kDpi),
+                             QImage::Format_RGB32);
+                folha.fill(Qt::white);
+                QPainter pintor(&folha);
+                pintor.setRenderHint(QPainter::Antialiasing);
+                pintor.setRenderHint(QPainter::TextAntialiasing);
+                pintor.scale(escala, escala);
+                pintaPagina(pintor, m, 0);
+                pintor.end();
+                const QString arquivo = pasta.filePath(a.classe + QStringLiteral(".png"));
+                const bool ok = folha.save(arquivo);
+                QTextStream(stdout) << (ok ? "" : "FALHOU ") << arquivo << '\n';
+                falhas += ok ? 0 : 1;
+            } catch (const std::exception& e) {
+                QTextStream(stderr) << a.rotulo << ": " << QString::fromUtf8(e.what()) << '\n';
+                ++falhas;
+            }
+        }
     }
     return falhas == 0 ? 0 : 1;
 }

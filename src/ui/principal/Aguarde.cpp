@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -46,9 +47,22 @@ Tfrmaguarde::Tfrmaguarde(QWidget* parent)
     linha->addSpacing(16);
     linha->addWidget(texto);
     linha->addStretch();
+    detalhe_ = new QLabel(this);
+    detalhe_->setObjectName(QStringLiteral("lblDetalhe"));
+    detalhe_->setAccessibleName(QStringLiteral("Andamento"));
+    detalhe_->setVisible(false);
+    cancelar_ = new QPushButton(QStringLiteral("Cancelar"), this);
+    cancelar_->setObjectName(QStringLiteral("btnCancelar"));
+    cancelar_->setAccessibleName(QStringLiteral("Cancelar"));
+    cancelar_->setVisible(false);
+    auto* rodape = new QHBoxLayout;
+    rodape->addWidget(detalhe_, 1);
+    rodape->addWidget(cancelar_);
+
     auto* coluna = new QVBoxLayout(this);
     coluna->setContentsMargins(8, 8, 8, 4);
     coluna->addLayout(linha, 1);
+    coluna->addLayout(rodape);
     coluna->addWidget(barra_);
 
     if (QScreen* tela = QGuiApplication::primaryScreen())
@@ -59,6 +73,30 @@ void Tfrmaguarde::defineTagBarra(int tag)
 {
     tag_ = tag;
     barra_->setVisible(tag != 0);
+}
+
+}  // namespace virer::ui
+
+namespace virer::ui {
+
+void Tfrmaguarde::defineCancelar(std::function<void()> cancelar)
+{
+    setFixedSize(400, 136);
+    if (QScreen* tela = QGuiApplication::primaryScreen())
+        move(tela->geometry().center() - rect().center());
+    detalhe_->setVisible(true);
+    cancelar_->setVisible(true);
+    connect(cancelar_, &QPushButton::clicked, this, [this, cancelar = std::move(cancelar)] {
+        cancelar_->setEnabled(false);
+        defineDetalhe(QStringLiteral("Cancelando..."));
+        if (cancelar)
+            cancelar();
+    });
+}
+
+void Tfrmaguarde::defineDetalhe(const QString& texto)
+{
+    detalhe_->setText(texto);
 }
 
 }  // namespace virer::ui

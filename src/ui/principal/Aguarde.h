@@ -5,7 +5,11 @@
 
 #include <QWidget>
 
+#include <functional>
+
+class QLabel;
 class QProgressBar;
+class QPushButton;
 
 namespace virer::ui {
 
@@ -19,8 +23,17 @@ public:
     void defineTagBarra(int tag);
     int tagBarra() const { return tag_; }
 
+    // Long work that may be abandoned: a line saying how far it went and the button
+    // "Cancelar", which calls `cancelar` (the caller stops at its next boundary).
+    void defineCancelar(std::function<void()> cancelar);
+    void defineDetalhe(const QString& texto);
+    QPushButton* btnCancelar() const { return cancelar_; }
+    QLabel* lblDetalhe() const { return detalhe_; }
+
 private:
     QProgressBar* barra_;
+    QLabel* detalhe_ = nullptr;
+    QPushButton* cancelar_ = nullptr;
     int tag_ = 0;
 };
 

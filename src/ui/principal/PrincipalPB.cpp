@@ -10,6 +10,8 @@
 #include "ui/principal/Programas.h"
 #include "ui/procurement/JanelasLicitacao.h"
 #include "ui/relations/JanelasRelacoes.h"
+#include "ui/relations/LocalizaVinculo.h"
+#include "ui/reports/UAnexosTCE.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -172,6 +174,18 @@ TFrmPrincipalPB2011::TFrmPrincipalPB2011(const QStringList& argumentos, const Co
         auto* janela = new TfrmGeraArquivoTXT(*dm_);
         janela->defineAbridorJanelas([this](const QString& classe) { return modais_.contains(classe); },
                                      [this](const QString& classe) { abreModal(classe); });
+        return janela;
+    });
+    registraFilha(QString::fromLatin1(janelas::TfrmAnexosTCE), [this]() -> QWidget* {
+        if (!dm_)
+            return nullptr;
+        auto* janela = new TfrmAnexosTCE(*dm_);
+        janela->definePesquisaVinculo([this](QWidget* dono) -> std::optional<std::pair<QString, QString>> {
+            TFrmPesquisaVinculo pesquisa(*dm_, dono);
+            if (AbreModal(&pesquisa) != QDialog::Accepted)
+                return std::nullopt;
+            return std::pair(pesquisa.VINGRUPO(), pesquisa.VINCODIGO());
+        });
         return janela;
     });
 
