@@ -254,7 +254,7 @@ SubDetalhe listaDotacoes(const QString& fonte, double w)
     b.itens.push_back(campo(62, y, w - 62 - 36, QStringLiteral("PROGRAMA_NOME"), 8));
     b.itens.push_back(valor(w - 34, y, 34, QStringLiteral("VALOR"), 8));
     b.itens.push_back(campo(20, y + 4, 40, QStringLiteral("CATEC"), 8));
-    b.itens.push_back(campo(62, y + 4, w - 62 - 70, QStringLiteral("NOME"), 8));
+    b.itens.push_back(campo(62, y + 4, w - 62 - 72, QStringLiteral("NOME"), 8));
     Item grupo = texto(w - 68, y + 4, 20, QStringLiteral("F.R. Grupo: "), 8);
     b.itens.push_back(grupo);
     b.itens.push_back(campo(w - 48, y + 4, 6, QStringLiteral("FONINDUSO"), 8));
