@@ -2,6 +2,7 @@
 
 #include "core/db/Consulta.h"
 #include "core/db/Sessao.h"
+#include "reports/AnexoDecretos.h"
 #include "reports/FonteLinhas.h"
 #include "reports/Itens.h"
 
@@ -63,8 +64,10 @@ const std::vector<DefinicaoAnexo>& tabelaAnexos()
         acrescenta(7, "ANEXO VII", "Demons. Origem e Apli. Rec. não Consignados no Orçamento (Detalhado)",
                    "DEMONSTRATIVO DA ORIGEM E APLICAÇÃO DE RECURSOS NÃO CONSIGNADOS NO ORÇAMENTO - DETALHADO",
                    "TFAnexoExtraDetalhes", false, consultaExtraDetalhes, descricaoExtraDetalhes);
-        // The decree annex is a document of its own, built apart.
-        acrescenta(8, "ANEXO VIII", "Emissão dos Decretos", "", "TFAnexoDecretos", false, nullptr, nullptr);
+        // The decree annex is a document of its own: its statement lists the acts, each act
+        // reads its own movements (compoeDecretos).
+        acrescenta(8, "ANEXO VIII", "Emissão dos Decretos", "", "TFAnexoDecretos", false, consultaDecretos,
+                   descricaoDecretos);
         return t;
     }();
     return tabela;
@@ -223,6 +226,8 @@ ModeloPaginas compoeAnexo(db::Sessao& sessao, const DefinicaoAnexo& anexo, const
     const ReferenciaAnexo r = paraAnexo(referencia, anexo);
     if (anexo.acumulaMes && r.mes.isEmpty())
         throw ErroRelatorio(kMensagemSemReferencia);
+    if (anexo.numero == 8)
+        return compoeDecretos(sessao, r, parar, progresso);
     const Descricao d = anexo.descricao(r);
     const ConsultaAnexo c = anexo.consulta(r);
     db::Consulta consulta = sessao.prepara(c.sql);

@@ -3,6 +3,7 @@
 // filter; the page with no rows; the PDF read back; the command line.
 
 #include "reports/Anexos.h"
+#include "reports/AnexoDecretos.h"
 
 #include "support/BaseTeste.h"
 #include "support/CliTeste.h"
@@ -25,6 +26,7 @@
 using namespace virer::relatorios;
 using virer::teste::BaseTemporaria;
 using virer::teste::caminhoFonte;
+using virer::Decimal;
 
 namespace {
 
@@ -232,6 +234,92 @@ TEST_F(Anexos, PdfLidoDeVoltaComoTexto)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 }
 
+// --- Annex VIII, the decrees ----------------------------------------------------------------
+
+// Two acts in March print on their own pages with their own amounts; the act of April and the
+// act numbered 0 stay out.
+TEST_F(Anexos, DecretosDoPeriodoUmPorPagina)
+{
+    const QString obtido = linhasImpressas(compoeNaBase(8, marco()));
+    EXPECT_EQ(obtido.toStdString(), leArquivo(pasta() + QStringLiteral("anexo8.txt")).toStdString());
+}
+
+// An entity whose acts are not decrees issues ordinances.
+TEST(AnexoDecretos, EntidadeDePortarias)
+{
+    const auto base = BaseTemporaria::comEsquema(leArquivo(pasta() + QStringLiteral("base.sql")) +
+                                                 QStringLiteral("\nUPDATE TABEMPRESA SET TIPO = '2' WHERE EMPRESA = 1;\n"));
+    ReferenciaAnexo r = *escolheReferencia(3, {}, {}, 2012).referencia;
+    r.CLNT1 = QStringLiteral("PREFEITURA MUNICIPAL DE TESTE");
+    r.MEXER = QStringLiteral("2012");
+    const QString obtido = linhasImpressas(compoeAnexo(base->sessao(), *anexo(8), r));
+    EXPECT_EQ(obtido.toStdString(), leArquivo(pasta() + QStringLiteral("anexo8_portaria.txt")).toStdString());
+}
+
+TEST_F(Anexos, PeriodoSemDecretoNaoImprime)
+{
+    const EscolhaReferencia e = escolheReferencia(1, {}, {}, 2012);
+    ReferenciaAnexo r = *e.referencia;
+    r.CLNT1 = QStringLiteral("PREFEITURA MUNICIPAL DE TESTE");
+    r.MEXER = QStringLiteral("2012");
+    try {
+        compoeNaBase(8, r);
+        ADD_FAILURE() << "a report was laid out";
+    } catch (const SemDocumentos& s) {
+        EXPECT_EQ(QString::fromUtf8(s.what()), QStringLiteral("Nenhum Decreto encontrado no período selecionado!"));
+    }
+}
+
+TEST(AnexoDecretos, TipoDeCredito)
+{
+    struct Caso {
+        std::optional<DotacaoMovimento> dotacao;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {std::nullopt, " especial "},
+        {DotacaoMovimento{{10000, 2}, QString()}, " suplementar "},
+        // A positive appropriation wins over the credit's kind.
+        {DotacaoMovimento{{10000, 2}, QStringLiteral("EX")}, " suplementar "},
+        {DotacaoMovimento{{0, 2}, QStringLiteral("OR")}, " suplementar "},
+        {DotacaoMovimento{{0, 2}, QStringLiteral("EX")}, " extraordinário "},
+        {DotacaoMovimento{{0, 2}, QStringLiteral("ES")}, " especial "},
+        {DotacaoMovimento{{0, 2}, QString()}, " especial "},
+        {DotacaoMovimento{{-500, 2}, QStringLiteral("EX")}, " extraordinário "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dotacao ? (c.dotacao->dotac.texto() + QLatin1Char('/') + c.dotacao->credito).toStdString() : "none");
+        EXPECT_EQ(tipoCredito(c.dotacao), QString::fromUtf8(c.esperado));
+    }
+}
+
+TEST(AnexoDecretos, DecretoOuPortaria)
+{
+    EXPECT_TRUE(atoEhDecreto(QStringLiteral("1")));
+    EXPECT_FALSE(atoEhDecreto(QStringLiteral("2")));
+    EXPECT_FALSE(atoEhDecreto(QString()));
+    EXPECT_EQ(cabecalhoAto(true, 12, QDate(2012, 3, 5), QStringLiteral("1234")),
+              QStringLiteral("DECRETO Nº 12 , DE 05 DE MARÇO DE 2012 - LEI N.1234"));
+    EXPECT_EQ(cabecalhoAto(false, 7, QDate(2012, 12, 1), QStringLiteral("12a")),
+              QStringLiteral("PORTARIA Nº 7 , DE 01 DE DEZEMBRO DE 2012 - LEI N.12A"));
+    EXPECT_EQ(substantivoEncerramento(true), QStringLiteral("e decreto"));
+    EXPECT_EQ(substantivoEncerramento(false), QStringLiteral("a portaria"));
+}
+
+// Dates and amounts read the same whatever the host's language.
+TEST(AnexoDecretos, DataEValorIndependentesDoIdioma)
+{
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(dataCabecalho(QDate(2012, 3, 5)), QStringLiteral("05 DE MARÇO DE 2012"));
+    EXPECT_EQ(dataPorExtenso(QDate(2012, 3, 5)), QStringLiteral("05 de março de 2012"));
+    EXPECT_EQ(valorArtigo1(Decimal{123450, 2}), QStringLiteral("R$         1.234,50"));
+    EXPECT_EQ(valorArtigo1(Decimal{123450, 2}).size(), 2 + 17);
+    EXPECT_EQ(valorArtigo1(Decimal{123456789, 2}), QStringLiteral("R$     1.234.567,89"));
+    EXPECT_EQ(valorArtigo1(Decimal{0, 2}), QStringLiteral("R$             0,00"));
+    QLocale::setDefault(antes);
+}
+
 // --- the month reference --------------------------------------------------------------------
 
 struct CasoReferencia {
@@ -305,7 +393,7 @@ TEST(ReferenciaAnexo, ListaDosAnexos)
     EXPECT_EQ(t[6].demonstrativo, QStringLiteral("Demons. Origem e Apli. Rec. não Consignados no Orçamento (Detalhado)"));
     EXPECT_EQ(t[2].titulo, QStringLiteral("RELAÇÃO DE RESTOS A PAGAR POR FORNCEDOR"));
     EXPECT_EQ(t[7].rotulo, QStringLiteral("ANEXO VIII"));
-    EXPECT_FALSE(t[7].consulta);
+    EXPECT_EQ(t[7].classe, QStringLiteral("TFAnexoDecretos"));
 }
 
 // --- the command line -----------------------------------------------------------------------
@@ -345,6 +433,34 @@ TEST(AnexoCli, PdfDoAnexoRecusaSemMesEEntidadeDesconhecida)
                                   QStringLiteral("--mes"), QStringLiteral("01"), QStringLiteral("--pdf"), outro});
     EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
     EXPECT_TRUE(QFile::exists(outro));
+}
+
+// Annex VIII: a PDF with one act per page; a month without acts answers with the message,
+// exit 0 and no file.
+TEST(AnexoCli, DecretosEmPdfOuAvisoSemArquivo)
+{
+    virer::teste::InstalacaoTeste inst(2012, leArquivo(pasta() + QStringLiteral("base.sql")));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("a8.pdf"));
+    auto r = virer::teste::executaCli({QStringLiteral("--instalacao"), inst.pasta(), QStringLiteral("anexo"), QStringLiteral("8"),
+                                       QStringLiteral("--mes"), QStringLiteral("03"), QStringLiteral("--pdf"), pdf});
+    EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(paginas.size(), 2);
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("DECRETO Nº 12"))) << paginas[0].toStdString();
+    EXPECT_TRUE(paginas[0].contains(QStringLiteral("1.734,50")));
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("DECRETO Nº 15"))) << paginas[1].toStdString();
+    EXPECT_TRUE(paginas[1].contains(QStringLiteral("1.000,00")));
+
+    const QString nenhum = dir.filePath(QStringLiteral("janeiro.pdf"));
+    r = virer::teste::executaCli({QStringLiteral("--instalacao"), inst.pasta(), QStringLiteral("anexo"), QStringLiteral("8"),
+                                  QStringLiteral("--mes"), QStringLiteral("01"), QStringLiteral("--pdf"), nenhum});
+    EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    EXPECT_TRUE((r.texto + r.erros).contains(QStringLiteral("Nenhum Decreto encontrado no período selecionado!")));
+    EXPECT_FALSE(QFile::exists(nenhum));
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST_F(Lancador, EntidadesMesEPeriodo)
     EXPECT_EQ(lista->headerItem()->text(1), QStringLiteral("DEMONSTRATIVOS"));
     ASSERT_EQ(lista->topLevelItemCount(), 8);
     EXPECT_EQ(lista->topLevelItem(4)->text(1), QStringLiteral("Quadro de Detalhamento da Despesa"));
-    EXPECT_TRUE(lista->topLevelItem(7)->isDisabled());
+    EXPECT_FALSE(lista->topLevelItem(7)->isDisabled());
     // Screen readers and tests find every control by its label or its role.
     for (QWidget* c : w.findChildren<QWidget*>()) {
         if (!(qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c)
@@ -152,6 +152,35 @@ TEST_F(Lancador, AnexoForaDaTelaComMarcaEPeriodoSobreOMes)
     EXPECT_EQ(w.sDtFim(), QStringLiteral("'04.03.2012'"));
     EXPECT_TRUE(recebido->despejo().contains(QStringLiteral("Não há dados para imprimir.")));
     EXPECT_TRUE(w.produzido(3));
+}
+
+// Annex VIII: a month with two acts gives one page each; a month without any warns and shows
+// no preview.
+TEST_F(Lancador, DecretosDoMesOuAvisoSemDecreto)
+{
+    Captura captura;
+    TfrmAnexosTCE w(dm);
+    std::optional<relatorios::ModeloPaginas> recebido;
+    w.defineDestino([&](relatorios::ModeloPaginas m) { recebido = std::move(m); });
+    w.show();
+    int terminados = 0;
+    QObject::connect(&w, &TfrmAnexosTCE::anexoTerminado, [&] { ++terminados; });
+    w.findChild<QComboBox*>(QStringLiteral("cboMes"))->setCurrentIndex(2);
+    w.lvAnexosClick(7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return terminados == 1; }, 30000));
+    EXPECT_TRUE(captura.vistas.empty());
+    ASSERT_TRUE(recebido);
+    EXPECT_EQ(recebido->quantasPaginas(), 2);
+    EXPECT_TRUE(w.produzido(7));
+
+    recebido.reset();
+    w.findChild<QComboBox*>(QStringLiteral("cboMes"))->setCurrentIndex(0);
+    w.lvAnexosClick(7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return terminados == 2; }, 30000));
+    EXPECT_FALSE(recebido);
+    ASSERT_EQ(captura.vistas.size(), 1u);
+    EXPECT_EQ(captura.vistas[0].texto, QStringLiteral("Nenhum Decreto encontrado no período selecionado!"));
+    EXPECT_EQ(captura.vistas[0].icone, Icone::Aviso);
 }
 
 TEST_F(Lancador, CancelarNaJanelaDeEsperaNaoMostraNada)

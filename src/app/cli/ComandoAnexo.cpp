@@ -5,6 +5,7 @@
 #include "core/Mensagens.h"
 #include "core/Tdm.h"
 #include "core/db/ErroBanco.h"
+#include "reports/AnexoDecretos.h"
 #include "reports/Anexos.h"
 #include "reports/Pintor.h"
 
@@ -20,7 +21,7 @@ namespace {
 const char* const kAjudaAnexo =
     "Uso: virer-cli [--instalacao DIR] anexo N --mes MM [--de DD/MM/AAAA --ate DD/MM/AAAA]\n"
     "                                 [--empresa N] --pdf ARQUIVO\n\n"
-    "Grava em PDF o anexo N (1 a 7) do mês MM, como a janela de anexos o mostra.\n"
+    "Grava em PDF o anexo N (1 a 8) do mês MM, como a janela de anexos o mostra.\n"
     "  --mes MM       mês de referência (01 a 12)\n"
     "  --de, --ate    período: as duas datas substituem as do mês\n"
     "  --empresa N    só a entidade N (como a lista da janela: 3 é \"03 - ...\");\n"
@@ -49,7 +50,7 @@ int comandoAnexo(const QStringList& args)
     const int numero = args.first().toInt(&ok);
     const DefinicaoAnexo* definicao = ok ? anexo(numero) : nullptr;
     if (!definicao || !definicao->consulta)
-        return recusa(QStringLiteral("Anexo inválido: %1 (de 1 a 7).").arg(args.first()));
+        return recusa(QStringLiteral("Anexo inválido: %1 (de 1 a 8).").arg(args.first()));
 
     int mes = 0;
     int empresa = 0;
@@ -111,6 +112,10 @@ int comandoAnexo(const QStringList& args)
                    .arg(definicao->rotulo, QFileInfo(pdf).absoluteFilePath())
                    .arg(modelo.quantasPaginas())
             << '\n';
+    } catch (const SemDocumentos& e) {
+        // Nothing to print in the period is an answer, not a failure.
+        out << QString::fromUtf8(e.what()) << '\n';
+        return kSucesso;
     } catch (const ErroBaseNaoEncontrada&) {
         return kFalha;
     } catch (const db::ErroBanco& e) {

@@ -3,6 +3,7 @@
 #include "core/DiagnosticoConexao.h"
 #include "core/db/ErroBanco.h"
 #include "core/db/Sessao.h"
+#include "reports/AnexoDecretos.h"
 
 #include <QThread>
 
@@ -35,6 +36,8 @@ void ExecucaoAnexo::inicia(const db::OpcoesConexao& opcoes, const relatorios::De
             fim.modelo = relatorios::compoeAnexo(
                 sessao, anexo, referencia, [this] { return parar_.load(); },
                 [this](long long linhas) { emit progresso(linhas); });
+        } catch (const relatorios::SemDocumentos& e) {
+            fim.aviso = QString::fromUtf8(e.what());
         } catch (const db::ErroBanco& e) {
             fim.erro = explicaErroBanco(e, nomeDaBase(opcoes));
         } catch (const std::exception& e) {

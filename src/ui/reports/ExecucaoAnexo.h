@@ -22,6 +22,7 @@ namespace virer::ui {
 struct FimAnexo {
     std::optional<relatorios::ModeloPaginas> modelo;  // the pages, when laid out
     QString erro;           // why not (the database's message, in the clerk's words)
+    QString aviso;          // nothing to print in the period: a warning, not an error
     bool cancelado = false;
 };
 

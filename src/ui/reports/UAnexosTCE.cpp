@@ -153,7 +153,6 @@ void TfrmAnexosTCE::montaTela()
     lvAnexos_->setFont(grande);
     for (const DefinicaoAnexo& a : tabelaAnexos()) {
         auto* item = new QTreeWidgetItem(lvAnexos_, {a.rotulo, a.demonstrativo});
-        // The decree annex is printed by a report of its own, not yet here.
         if (!a.consulta)
             item->setDisabled(true);
     }
@@ -324,6 +323,8 @@ void TfrmAnexosTCE::terminou(int linha)
             item->setData(0, Qt::UserRole, true);
         }
         destino_(std::move(*fim.modelo));
+    } else if (!fim.aviso.isEmpty()) {
+        mostraMensagem(fim.aviso, QStringLiteral("Atenção"), Icone::Aviso);
     } else if (!fim.cancelado) {
         mostraMensagem(fim.erro, QStringLiteral("Erro"), Icone::Erro);
     }
