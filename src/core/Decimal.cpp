@@ -62,8 +62,13 @@ QString Decimal::textoBrasileiro() const
 
 Decimal Decimal::arredondado(int casas) const
 {
-    if (casas >= escala)
-        return {valor * potencia10(casas - escala), casas};
+    if (casas >= escala) {
+        // More places need no rounding; a value too large for them keeps its own places.
+        std::int64_t r = 0;
+        if (__builtin_mul_overflow(valor, potencia10(casas - escala), &r))
+            return *this;
+        return {r, casas};
+    }
     const std::int64_t divisor = potencia10(escala - casas);
     std::int64_t q = valor / divisor;
     const std::int64_t r = valor % divisor;
@@ -74,8 +79,10 @@ Decimal Decimal::arredondado(int casas) const
 
 bool operator==(const Decimal& a, const Decimal& b)
 {
+    // Compared at the larger scale in 128 bits: 2^63 * 10^18 still fits.
+    __extension__ using i128 = __int128;
     const int e = a.escala > b.escala ? a.escala : b.escala;
-    return a.arredondado(e).valor == b.arredondado(e).valor;
+    return i128(a.valor) * potencia10(e - a.escala) == i128(b.valor) * potencia10(e - b.escala);
 }
 
 bool decimalDeTexto(QStringView texto, Decimal& valor)

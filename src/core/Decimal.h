@@ -14,7 +14,8 @@ struct Decimal {
     double paraDouble() const;
     // Plain decimal text with "." and all escala places, e.g. "-1234.50".
     QString texto() const;
-    // Half away from zero to `casas` decimal places (casas <= escala keeps exactness).
+    // Half away from zero to `casas` decimal places (casas <= escala keeps exactness). More
+    // places than escala: the same value at `casas` places, or unchanged when it would not fit.
     Decimal arredondado(int casas) const;
     // As the clerk reads it: thousands dots and the decimal comma, e.g. "-1.234,50".
     QString textoBrasileiro() const;

@@ -199,7 +199,8 @@ QString Arredonda2(const Decimal& valor, int decimal)
     const Decimal r = valor.arredondado(decimal);
     const bool negativo = r.valor < 0;
     const std::uint64_t mag = negativo ? std::uint64_t(0) - std::uint64_t(r.valor) : std::uint64_t(r.valor);
-    return montaFixo(negativo, mag, decimal, 0);
+    // r has fewer places than asked only when the value is too large for them: zeros complete it.
+    return montaFixo(negativo, mag, r.escala, decimal - r.escala);
 }
 
 double Arredonda(double valor, int decimal)

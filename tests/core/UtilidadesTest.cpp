@@ -11,6 +11,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -147,9 +148,25 @@ TEST(Arredonda2, decimalExatoNaoPassaPorDouble)
         {{123456, 2}, 1, "1234,6"},
         {{5, 0}, 0, "5"},
         {{123456789012345678, 2}, 2, "1234567890123456,78"},
+        // Too large for two places in 64 bits: still exact, never an overflow.
+        {{INT64_MIN, 0}, 2, "-9223372036854775808,00"},
+        {{INT64_MAX, 1}, 2, "922337203685477580,70"},
+        {{INT64_MAX, 0}, 0, "9223372036854775807"},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(Arredonda2(c.valor, c.decimal).toStdString(), c.texto) << c.valor.texto().toStdString();
+}
+
+TEST(Decimal, valoresNosLimitesComparamEArredondamSemEstouro)
+{
+    using virer::Decimal;
+    EXPECT_TRUE((Decimal{INT64_MAX, 0} == Decimal{INT64_MAX, 0}));
+    EXPECT_FALSE((Decimal{INT64_MAX, 0} == Decimal{INT64_MAX, 18}));
+    EXPECT_TRUE((Decimal{-5, 0} == Decimal{-5000, 3}));
+    EXPECT_FALSE((Decimal{INT64_MIN, 0} == Decimal{INT64_MIN / 10, 0}));
+    const Decimal grande = Decimal{INT64_MIN, 0}.arredondado(2);
+    EXPECT_EQ(grande.texto(), QStringLiteral("-9223372036854775808"));
+    EXPECT_EQ(Decimal({-123, 1}).arredondado(3).texto(), QStringLiteral("-12.300"));
 }
 
 TEST(Arredonda, devolveOTextoComoNumero)
