@@ -9,6 +9,11 @@
 
 namespace virer::exporta {
 
+// Places outside the suite's records where a line's value is kept, for the self-check.
+inline constexpr const char* kJanelaGeracao = "NESSE MÓDULO, JANELA \"GERAR ARQUIVOS\" (DADOS DO SECRETÁRIO)";
+inline constexpr const char* kParametroEnteTrans =
+    "NESSE MÓDULO, MENU RELACIONAMENTO DAS TABELAS, CODIGO DO ENTE TRANSFERIDOR";
+
 std::vector<ParteArquivo> arquivosPlanejamento();  // files 1 to 5: budget laws, budget units, programmes, actions, appropriations
 std::vector<ParteArquivo> arquivosContas();  // files 6 to 11: chart of accounts, bank accounts, relationship files
 std::vector<ParteArquivo> arquivosPrevisao();  // files 12 to 14: revenue forecast, budget updates, decrees

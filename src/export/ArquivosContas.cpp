@@ -30,19 +30,19 @@ QString texto(const db::Consulta& q, const char* coluna)
 Layout layoutElenco()
 {
     return Layout(444, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"mexer", 4, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("mexer", 4),
         {"conta e empresa", 15, Formato::Codigo},
         {"TITCO", 80, Formato::Limpo},
         {"conta e empresa", 9, Formato::Codigo},
         {"conta superior", 120, Formato::Limpo},
-        {"natureza", 1, Formato::Texto},
+        codigos("natureza", 1, "0 1 2"),
         {"FUNCIONAMENTO", 200, Formato::Limpo},
-        {"ESCRITURADA", 1, Formato::Texto},
-        {"classe", 1, Formato::Texto},
-        {"tipo contabil", 1, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        codigos("ESCRITURADA", 1, "S N"),
+        codigos("classe", 1, "1 2 3 4"),
+        codigos("tipo contabil", 1, "1 2 3 4 5 6 7"),
+        digitos("UnidadeGestora", 6),
+    }, Registro{"ELENCO CONTA CONTABIL", "{#conta e empresa}", "MODULO DIARIO/RAZAO MENU PLANO DE CONTAS"});
 }
 
 QString sqlElenco(const ContextoGeracao& ctx)
@@ -152,15 +152,15 @@ QString condicaoContas(const Arquivo& a)
 Layout layoutCadastroContas()
 {
     return Layout(109, {
-        {"UnidadeGestora", 6, Formato::Texto},
+        digitos("UnidadeGestora", 6),
         {"CONTA", 12, Formato::Codigo},
-        {"encerrada", 1, Formato::Texto},
+        codigos("encerrada", 1, "0 1"),
         {"BANCO", 3, Formato::Codigo},
         {"AGENCIA", 6, Formato::Codigo},
         {"RECUR", 60, Formato::Limpo},
         {"conta e empresa", 15, Formato::Codigo},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"CADASTRO DE CONTA BANCARIA", "{#CONTA}", "MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO"});
 }
 
 void geraCadastroContas(Arquivo& a)
@@ -204,11 +204,11 @@ void geraCadastroContas(Arquivo& a)
 Layout layoutContaFonte()
 {
     return Layout(26, {
-        {"UnidadeGestora", 6, Formato::Texto},
+        digitos("UnidadeGestora", 6),
         {"CONTA", 12, Formato::Codigo},
-        {"FONCODIGO", 2, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitosAEsquerda("FONCODIGO", 2),
+        digitos("UnidadeGestora", 6),
+    }, Registro{"CADASTRO DE CONTA BANCARIA", "{#CONTA}", "MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO"});
 }
 
 void geraContaFonte(Arquivo& a)
@@ -257,13 +257,14 @@ QString excluiTransferencia(const char* coluna)
 Layout layoutReceitaOrcamentaria()
 {
     return Layout(125, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"N6", 9, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitosAEsquerda("N6", 9),
         {"NOME6", 80, Formato::Limpo},
-        {"COD_TCE", 9, Formato::Texto},
-        {"conta e empresa", 15, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitosAEsquerda("COD_TCE", 9),
+        digitos("conta e empresa", 15),
+        digitos("UnidadeGestora", 6),
+    }, Registro{"RELACIONAMENTO RECEITA ORÇAMENTÁRIA", "{N6}",
+                "MODULO ATUAL MENU CADASTRO AUXILIARES, 11. RELACIONAMENTO RECEITA ORÇAMENTÁRIA"});
 }
 
 void geraReceitaOrcamentaria(Arquivo& a)
@@ -321,14 +322,14 @@ void geraReceitaOrcamentaria(Arquivo& a)
     }
 }
 
-Layout layoutRelacionamentoExtra()
+Layout layoutRelacionamentoExtra(Registro registro)
 {
     return Layout(35, {
-        {"UnidadeGestora", 6, Formato::Texto},
+        digitos("UnidadeGestora", 6),
         {"conta e empresa", 15, Formato::Codigo},
         {"COD_TCE", 8, Formato::Codigo},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, registro);
 }
 
 struct TextosExtra {
@@ -428,8 +429,14 @@ std::vector<ParteArquivo> arquivosContas()
         {7, layoutCadastroContas(), geraCadastroContas},
         {8, layoutContaFonte(), geraContaFonte},
         {9, layoutReceitaOrcamentaria(), geraReceitaOrcamentaria},
-        {10, layoutRelacionamentoExtra(), geraReceitaExtra},
-        {11, layoutRelacionamentoExtra(), geraDespesaExtra},
+        {10,
+         layoutRelacionamentoExtra({"RELACIONAMENTO RECEITA EXTRA", "{#conta e empresa}",
+                                    "MODULO ATUAL MENU CADASTRO AUXILIARES, 09. RELACIONAMENTO DE RECEITA EXTRA"}),
+         geraReceitaExtra},
+        {11,
+         layoutRelacionamentoExtra({"RELACIONAMENTO DESPESA EXTRA", "{#conta e empresa}",
+                                    "MODULO ATUAL MENU CADASTRO AUXILIARES, 10. RELACIONAMENTO DE DESPESA EXTRA"}),
+         geraDespesaExtra},
     };
 }
 

@@ -25,17 +25,18 @@ QString numeroContrato(const QString& codigo, const QString& mexer)
 Layout layoutContratos()
 {
     return Layout(278, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"numero do contrato", 9, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("numero do contrato", 9),
         {"DTASSI", 8, Formato::Data},
         {"VIGENI", 8, Formato::Data},
         {"INSMF", 14, Formato::Codigo},
-        {"numero da licitacao", 9, Formato::Texto},
-        {"modalidade", 2, Formato::Texto},
+        digitos("numero da licitacao", 9),
+        codigos("modalidade", 2, kModalidades),
         {"VALCON", 16, Formato::Valor},
         {"OBJETO", 200, Formato::Limpo},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"CONTRATOS", "CONTRATO: {numero do contrato}",
+                "MODULO DE COMPRAS E LICITACOES, CADASTRO DE CONTRATOS"});
 }
 
 void geraContratos(Arquivo& a)
@@ -67,15 +68,16 @@ void geraContratos(Arquivo& a)
 Layout layoutAditivos()
 {
     return Layout(261, {
-        {"UnidadeGestora", 6, Formato::Texto},
+        digitos("UnidadeGestora", 6),
         {"CONTRATO e exercicio", 9, Formato::Codigo},
         {"TERMO e exercicio", 8, Formato::Codigo},
         {"DTLAN", 8, Formato::Data},
         {"DESCRICAO", 200, Formato::Limpo},
         {"VALOR", 16, Formato::Valor},
         {"DATAENCERRAMENTO", 8, Formato::Data},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"ADITIVOS", "CONTRATO: {#CONTRATO e exercicio} TERMO: {#TERMO e exercicio}",
+                "MODULO DE COMPRAS E LICITACOES, CADASTRO DE CONTRATOS"});
 }
 
 void geraAditivos(Arquivo& a)
@@ -109,12 +111,12 @@ QString tipoPessoa(const QString& insmf)
 Layout layoutFornecedores()
 {
     return Layout(107, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"documento do credor", 14, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("documento do credor", 14),
         {"NOME", 80, Formato::Limpo},
-        {"tipo de pessoa", 1, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        codigos("tipo de pessoa", 1, "1 2 4"),
+        digitos("UnidadeGestora", 6),
+    }, Registro{"FORNECEDORES", "{documento do credor}", "MODULO CONTAS MENU CADASTROS AUXILIARES, 3-FORNECEDORES"});
 }
 
 void geraFornecedores(Arquivo& a)

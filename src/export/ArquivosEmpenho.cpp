@@ -19,32 +19,32 @@ QString anoDe(const QDate& data)
 Layout layoutEmpenhos()
 {
     return Layout(624, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"ano de DATAE", 4, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("ano de DATAE", 4),
         {"UNIDADE", 5, Formato::Codigo},
         {"FUNCAO", 2, Formato::Codigo},
         {"SUBFUNCAO", 3, Formato::Codigo},
         {"PROGRAMA", 4, Formato::Codigo},
         {"PROJATIV", 4, Formato::Codigo},
-        {"UnidadeGestora", 6, Formato::Texto},
+        digitos("UnidadeGestora", 6),
         {"CATEGORIA", 1, Formato::Codigo},
         {"GRUPO", 1, Formato::Codigo},
         {"MODALIDADE", 2, Formato::Codigo},
         {"ELEMENTO", 2, Formato::Codigo},
-        {"subelemento", 2, Formato::Texto},
-        {"modalidade da licitacao", 2, Formato::Texto},
-        {"numero da licitacao", 9, Formato::Texto},
+        digitos("subelemento", 2),
+        codigos("modalidade da licitacao", 2, kModalidades),
+        digitos("numero da licitacao", 9),
         {"NEMPG", 7, Formato::Codigo},
-        {"tipo de empenho", 1, Formato::Texto},
+        codigos("tipo de empenho", 1, "1 2 3"),
         {"DATAE", 8, Formato::Data},
         {"VADEM", 16, Formato::Valor},
         {"descricao 1", 255, Formato::Texto},
         {"descricao 2", 255, Formato::Texto},
-        {"documento do credor", 14, Formato::Texto},
-        {"tipo de objeto", 1, Formato::Texto},
-        {"zeros", 8, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("documento do credor", 14),
+        codigos("tipo de objeto", 1, "1 3 4 6 7"),
+        digitos("zeros", 8),
+        digitos("UnidadeGestora", 6),
+    }, Registro{"EMPENHOS", "EMPENHO: {#NEMPG}", "MODULO CONTAS, NO EMPENHO"});
 }
 
 void geraEmpenhos(Arquivo& a)
@@ -100,17 +100,17 @@ void geraEmpenhos(Arquivo& a)
 Layout layoutEstornos()
 {
     return Layout(180, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"mexer", 4, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("mexer", 4),
         {"UNIDADE", 5, Formato::Codigo},
         {"NUMEST", 7, Formato::Codigo},
         {"NEMPG", 7, Formato::Codigo},
         {"DATAE", 8, Formato::Data},
         {"VADEM", 16, Formato::Valor},
         {"descricao", 120, Formato::Texto},
-        {"liquidado", 1, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        codigos("liquidado", 1, "S N"),
+        digitos("UnidadeGestora", 6),
+    }, Registro{"ESTORNO", "EMPENHO: {#NEMPG}", "MODULO CONTAS, NO ESTORNO DO EMPENHO"});
 }
 
 void geraEstornos(Arquivo& a)
@@ -144,18 +144,19 @@ void geraEstornos(Arquivo& a)
 Layout layoutLiquidacoes()
 {
     return Layout(94, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"mexer", 4, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("mexer", 4),
         {"UNIDADE", 5, Formato::Codigo},
         {"NEMPG", 7, Formato::Codigo},
         {"NUMSUB", 7, Formato::Codigo},
         {"DATAE", 8, Formato::Data},
-        {"numero da nota", 15, Formato::Texto},
+        opcional(digitos("numero da nota", 15)),
         {"serie da nota", 12, Formato::Texto},
-        {"data da nota", 8, Formato::Texto},
+        opcional(dataTexto("data da nota")),
         {"VADEM", 16, Formato::Valor},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"LIQUIDACAO", "EMPENHO: {#NEMPG} SUB: {#NUMSUB}",
+                "MODULO CONTAS, NA LIQUIDACAO DO EMPENHO (NOTA FISCAL)"});
 }
 
 void geraLiquidacoes(Arquivo& a)

@@ -25,6 +25,10 @@ bool usaCadastro(const ContextoGeracao& ctx)
 const QString kSolucaoCadastro =
     QStringLiteral("INFORME NESSE MÓDULO NO MENU \"CASDASTRO DE LICITAÇÕES PARA PRESTAÇÃO DE CONTAS VIR-ER\"");
 const QString kSolucaoSuite = QStringLiteral("INFORME O VALOR DA LICITACAO NO MODULO DE COMPRAS E LICITACOES");
+// One layout serves both sources, so the self-check names both places.
+constexpr const char* kLugarLicitacao =
+    "MODULO DE COMPRAS E LICITACOES, OU NESSE MÓDULO NO MENU \"CASDASTRO DE LICITAÇÕES PARA PRESTAÇÃO DE CONTAS "
+    "VIR-ER\" QUANDO O PARAMETRO LICITACAO FOR 1";
 
 // ---- register source ----
 // Each layout sits above the register's code; the suite's code below fills the same one.
@@ -32,16 +36,16 @@ const QString kSolucaoSuite = QStringLiteral("INFORME O VALOR DA LICITACAO NO MO
 Layout layoutLicitacoes()
 {
     return Layout(171, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"numero da licitacao", 9, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("numero da licitacao", 9),
         {"modalidade", 2, Formato::Texto},
         {"data de homologacao", 8, Formato::Data},
         {"propostas", 3, Formato::Codigo},
         {"tipo de objeto", 1, Formato::Texto},
         {"valor", 16, Formato::Valor},
         {"descricao", 120, Formato::Limpo},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"LICITACAO", "LICITACAO: {numero da licitacao}", kLugarLicitacao});
 }
 
 void licitacoesCadastro(Arquivo& a)
@@ -67,12 +71,12 @@ void licitacoesCadastro(Arquivo& a)
 Layout layoutParticipantes()
 {
     return Layout(37, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"numero da licitacao", 9, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("numero da licitacao", 9),
         {"modalidade", 2, Formato::Texto},
         {"documento", 14, Formato::Codigo},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"PARTICIPANTES", "LICITACAO: {numero da licitacao} DOCUMENTO: {documento}", kLugarLicitacao});
 }
 
 void participantesCadastro(Arquivo& a)
@@ -93,15 +97,15 @@ void participantesCadastro(Arquivo& a)
 Layout layoutPropostas()
 {
     return Layout(83, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"numero da licitacao", 9, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("numero da licitacao", 9),
         {"modalidade", 2, Formato::Texto},
         {"documento", 14, Formato::Codigo},
-        {"zeros", 29, Formato::Texto},
+        digitos("zeros", 29),
         {"valor", 16, Formato::Valor},
         {"situacao", 1, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"PROPOSTAS", "LICITACAO: {numero da licitacao} DOCUMENTO: {documento}", kLugarLicitacao});
 }
 
 void propostasCadastro(Arquivo& a)

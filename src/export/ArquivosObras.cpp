@@ -19,8 +19,8 @@ QString identificacaoObra(const db::Consulta& q)
 Layout layoutObraCadastro()
 {
     return Layout(438, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"obra (NUMERO e ANO)", 8, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("obra (NUMERO e ANO)", 8),
         {"DATA", 8, Formato::Data},
         {"INCORPORAVEL", 1, Formato::Texto},
         {"LOCALIZACAO", 150, Formato::Limpo},
@@ -28,8 +28,8 @@ Layout layoutObraCadastro()
         {"TIPO", 2, Formato::Texto},
         {"CATEGORIA", 1, Formato::Texto},
         {"FONTE", 1, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"OBRAS", "OBRA: {obra (NUMERO e ANO)}", "CADASTRO DE OBRAS DA SUITE"});
 }
 
 void geraObraCadastro(Arquivo& a)
@@ -59,12 +59,12 @@ db::Consulta obrasIniciadas(Arquivo& a)
 Layout layoutObraInicio()
 {
     return Layout(34, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"obra (NUMERO e ANO)", 8, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("obra (NUMERO e ANO)", 8),
         {"ESTIMATIVA", 6, Formato::Codigo},
         {"DATAINI", 8, Formato::Data},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"OBRAS", "OBRA: {obra (NUMERO e ANO)}", "CADASTRO DE OBRAS DA SUITE"});
 }
 
 void geraObraInicio(Arquivo& a)
@@ -80,12 +80,12 @@ void geraObraInicio(Arquivo& a)
 Layout layoutObraConclusao()
 {
     return Layout(36, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"obra (NUMERO e ANO)", 8, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("obra (NUMERO e ANO)", 8),
         {"DATACON", 8, Formato::Data},
         {"DATAREC", 8, Formato::Data},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"OBRAS", "OBRA: {obra (NUMERO e ANO)}", "CADASTRO DE OBRAS DA SUITE"});
 }
 
 void geraObraConclusao(Arquivo& a)
@@ -104,11 +104,11 @@ void geraObraConclusao(Arquivo& a)
 Layout layoutObraSituacao()
 {
     return Layout(21, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"obra (NUMERO e ANO)", 8, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("obra (NUMERO e ANO)", 8),
         {"SITUACAO", 1, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"OBRAS", "OBRA: {obra (NUMERO e ANO)}", "CADASTRO DE OBRAS DA SUITE"});
 }
 
 void geraObraSituacao(Arquivo& a)

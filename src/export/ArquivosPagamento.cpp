@@ -53,8 +53,8 @@ QString somaPagamento(bool caixa, const QString& empresa)
 Layout layoutPagamentos()
 {
     return Layout(111, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"mexer", 4, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("mexer", 4),
         {"UNIDADE", 5, Formato::Codigo},
         {"NEMPG", 7, Formato::Codigo},
         {"NUMSUB", 7, Formato::Codigo},
@@ -62,13 +62,13 @@ Layout layoutPagamentos()
         {"VALOR somado", 16, Formato::Valor},
         {"conta", 12, Formato::Codigo},
         {"CHEQN", 6, Formato::Codigo},
-        {"zeros", 11, Formato::Texto},
-        {"zeros", 3, Formato::Texto},
-        {"zeros", 6, Formato::Texto},
-        {"zeros", 12, Formato::Texto},
+        digitos("zeros", 11),
+        digitos("zeros", 3),
+        digitos("zeros", 6),
+        digitos("zeros", 12),
         {"VINCODIGO_TCE", 2, Formato::Codigo},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"PAGAMENTOS", "EMPENHO: {#NEMPG} SUB: {#NUMSUB}", "MODULO CONTAS, NO PAGAMENTO DO EMPENHO"});
 }
 
 void geraPagamentos(Arquivo& a)
@@ -152,17 +152,18 @@ void geraPagamentos(Arquivo& a)
 Layout layoutEstornosPagamento()
 {
     return Layout(180, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"ano de DTEMP", 4, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("ano de DTEMP", 4),
         {"UNIDADE", 5, Formato::Codigo},
         {"NEMPG", 7, Formato::Codigo},
         {"NUMSUB", 7, Formato::Codigo},
         {"DTLAN", 8, Formato::Data},
         {"descricao", 120, Formato::Texto},
-        {"liquidado", 1, Formato::Texto},
+        codigos("liquidado", 1, "S"),
         {"VALOR", 16, Formato::Valor},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"ESTORNO DE PAGAMENTO", "EMPENHO: {#NEMPG} SUB: {#NUMSUB}",
+                "MODULO CONTAS, NO ESTORNO DO PAGAMENTO DO EMPENHO"});
 }
 
 void geraEstornosPagamento(Arquivo& a)
@@ -191,15 +192,16 @@ void geraEstornosPagamento(Arquivo& a)
 Layout layoutRetencoes()
 {
     return Layout(52, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"mexer", 4, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("mexer", 4),
         {"UNIDADE", 5, Formato::Codigo},
         {"NEMPG", 7, Formato::Codigo},
         {"NUMSUB", 7, Formato::Codigo},
         {"VAREC", 16, Formato::Valor},
-        {"tipo de retencao", 1, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        codigos("tipo de retencao", 1, "1 2 4 5"),
+        digitos("UnidadeGestora", 6),
+    }, Registro{"RETENCAO", "EMPENHO: {#NEMPG} SUB: {#NUMSUB}",
+                "MODULO CONTAS, NO VALOR RETIDO NO PAGAMENTO DESSE EMPENHO"});
 }
 
 void geraRetencoes(Arquivo& a)

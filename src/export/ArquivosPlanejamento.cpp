@@ -35,14 +35,15 @@ std::optional<qint64> numeroDaLei(const db::Valor& v)
 Layout layoutOrcamento()
 {
     return Layout(48, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"mexer", 4, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("mexer", 4),
         {"DTVIGENCIA_PPA", 8, Formato::Data},
-        {"LEI e exercicio", 8, Formato::Texto},
+        digitos("LEI e exercicio", 8),
         {"DTVIGENCIA_LDO", 8, Formato::Data},
-        {"LEI_LDO e exercicio", 8, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("LEI_LDO e exercicio", 8),
+        digitos("UnidadeGestora", 6),
+    }, Registro{"PPA/LDO", "",
+                "MODULO PPA/LDO MENU PROGRAMAS DO PPA, LEI DO PPA, E MENU PROGRAMAS DA LDO, LEI DA LDO"});
 }
 
 void geraOrcamento(Arquivo& a)
@@ -93,14 +94,15 @@ void geraOrcamento(Arquivo& a)
 Layout layoutUnidade()
 {
     return Layout(139, {
-        {"UnidadeGestora", 6, Formato::Texto},
+        digitos("UnidadeGestora", 6),
         {"UNIDADE", 5, Formato::Codigo},
         {"NOME", 50, Formato::Limpo},
-        {"edNome", 60, Formato::Limpo},
-        {"edCPF", 11, Formato::Codigo},
-        {"cbAto", 1, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        guardadoEm({"edNome", 60, Formato::Limpo}, kJanelaGeracao),
+        guardadoEm({"edCPF", 11, Formato::Codigo}, kJanelaGeracao),
+        guardadoEm(codigos("cbAto", 1, "1 2 3 4"), kJanelaGeracao),
+        digitos("UnidadeGestora", 6),
+    }, Registro{"UNIDADE ORCAMENTARIA", "CODIGO SAGRES {UNIDADE}",
+                "MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA"});
 }
 
 void geraUnidade(Arquivo& a)
@@ -150,12 +152,12 @@ void geraUnidade(Arquivo& a)
 Layout layoutProgramas()
 {
     return Layout(236, {
-        {"UnidadeGestora", 6, Formato::Texto},
+        digitos("UnidadeGestora", 6),
         {"PROGRAMA", 4, Formato::Codigo},
         {"NOME", 70, Formato::Limpo, 69},  // the court wants the last position blank
         {"OBJETIVOS", 150, Formato::Limpo},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"PROGRAMAS", "{PROGRAMA}", "MODULO PPA/LDO MENU CADASTRO, TABELA DE PROGRAMAS"});
 }
 
 void geraProgramas(Arquivo& a)
@@ -183,12 +185,12 @@ void geraProgramas(Arquivo& a)
 Layout layoutAcao()
 {
     return Layout(87, {
-        {"UnidadeGestora", 6, Formato::Texto},
+        digitos("UnidadeGestora", 6),
         {"PROJATIV", 4, Formato::Codigo},
         {"NOME", 70, Formato::Limpo},
-        {"TIPO", 1, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        codigos("TIPO", 1, "0 1 2"),
+        digitos("UnidadeGestora", 6),
+    }, Registro{"ACAO", "{PROJATIV}", "MODULO CONTAS MENU CADASTRO AUXILIARES, TABELA DA DESPESA, ATIVIDADE"});
 }
 
 void geraAcao(Arquivo& a)
@@ -216,21 +218,23 @@ void geraAcao(Arquivo& a)
 Layout layoutDotacao()
 {
     return Layout(62, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"mexer", 4, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("mexer", 4),
         {"UNIDADE", 5, Formato::Codigo},
         {"FUNCAO", 2, Formato::Codigo},
         {"SUBFUNCAO", 3, Formato::Codigo},
         {"PROGRAMA", 4, Formato::Codigo},
         {"PROJATIV", 4, Formato::Codigo},
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"CATEGORIA", 1, Formato::Texto},
-        {"GRUPO", 1, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("CATEGORIA", 1),
+        digitos("GRUPO", 1),
         {"MODALIDADE", 2, Formato::Codigo},
         {"ELEMENTO", 2, Formato::Codigo},
         {"DOTAC", 16, Formato::Valor},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"DOTACAO", "{UNIDADE}.{FUNCAO}.{SUBFUNCAO}.{PROGRAMA}.{PROJATIV} "
+                           "{CATEGORIA}.{GRUPO}.{MODALIDADE}.{ELEMENTO}",
+                "MODULO CONTAS, NA FICHA DA DESPESA DESSA DOTACAO"});
 }
 
 void geraDotacao(Arquivo& a)

@@ -29,12 +29,12 @@ QString numeroDoAno(const QString& numero, const QString& mexer)
 Layout layoutReceitaPrevista()
 {
     return Layout(41, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"mexer", 4, Formato::Texto},
-        {"CODRE", 9, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("mexer", 4),
+        digitosAEsquerda("CODRE", 9),
         {"TOTOR", 16, Formato::Valor},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"RECEITA PREVISTA", "{CODRE}", "MODULO CONTAS, NA FICHA DA RECEITA (PREVISAO INICIAL)"});
 }
 
 void geraReceitaPrevista(Arquivo& a)
@@ -61,23 +61,24 @@ void geraReceitaPrevista(Arquivo& a)
 Layout layoutAtualizacaoOrcamentaria()
 {
     return Layout(72, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"mexer", 4, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("mexer", 4),
         {"UNIDADE", 5, Formato::Codigo},
         {"FUNCAO", 2, Formato::Codigo},
         {"SUBFUNCAO", 3, Formato::Codigo},
         {"PROGRAMA", 4, Formato::Codigo},
         {"PROJATIV", 4, Formato::Codigo},
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"DECRETO e exercicio", 8, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("DECRETO e exercicio", 8),
         {"tipo de atualizacao", 2, Formato::Codigo},
         {"CATEGORIA", 1, Formato::Codigo},
         {"GRUPO", 1, Formato::Codigo},
         {"MODALIDADE", 2, Formato::Codigo},
         {"ELEMENTO", 2, Formato::Codigo},
         {"VALOR", 16, Formato::Valor},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"ATUALIZACAO ORCAMENTARIA", "DECRETO: {DECRETO e exercicio}",
+                "MODULO CONTAS MENU DESPESA, 6-MANUTENCAO DE DOTACAO"});
 }
 
 void geraAtualizacaoOrcamentaria(Arquivo& a)
@@ -122,12 +123,13 @@ void geraAtualizacaoOrcamentaria(Arquivo& a)
 Layout layoutDecretos()
 {
     return Layout(32, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"mexer", 4, Formato::Texto},
-        {"DECRETO e exercicio", 8, Formato::Texto},
-        {"LEI e exercicio", 8, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+        digitos("mexer", 4),
+        digitos("DECRETO e exercicio", 8),
+        digitos("LEI e exercicio", 8),
+        digitos("UnidadeGestora", 6),
+    }, Registro{"DECRETOS", "{DECRETO e exercicio}",
+                "MODULO CONTAS MENU DESPESA, 6-MANUTENCAO DE DOTACAO, 1-SUPLEMENTACAO"});
 }
 
 void geraDecretos(Arquivo& a)

@@ -65,13 +65,13 @@ QString semBrancosFinais(const QString& s)
 Layout layoutReceitaOrcamentaria()
 {
     return Layout(44, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"CODRE", 9, Formato::Texto},
-        {"tipo", 1, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitosAEsquerda("CODRE", 9),
+        codigos("tipo", 1, "1 2 3"),
         {"VAREC", 16, Formato::Valor},
-        {"mes e ano", 6, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("mes e ano", 6),
+        digitos("UnidadeGestora", 6),
+    }, Registro{"RECEITA ORCAMENTARIA", "{CODRE}", "MODULO CONTAS, NA ARRECADACAO DA RECEITA"});
 }
 
 void geraReceitaOrcamentaria(Arquivo& a)
@@ -97,16 +97,16 @@ void geraReceitaOrcamentaria(Arquivo& a)
 
 // ---- 22 ReceitaExtra.txt, 23 DespesaExtra.txt ----
 
-Layout layoutMovimentoExtra(const char* valor)
+Layout layoutMovimentoExtra(const char* valor, Registro registro)
 {
     return Layout(50, {
-        {"UnidadeGestora", 6, Formato::Texto},
+        digitos("UnidadeGestora", 6),
         {"conta e empresa", 15, Formato::Codigo},
-        {"tipo", 1, Formato::Texto},
+        codigos("tipo", 1, "1 2"),
         {valor, 16, Formato::Valor},
-        {"mes e ano", 6, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("mes e ano", 6),
+        digitos("UnidadeGestora", 6),
+    }, registro);
 }
 
 // The two files differ only in where the movement comes from. The chamber's transfer account
@@ -148,15 +148,15 @@ void geraMovimentoExtra(Arquivo& a, const MovimentoExtra& m)
 // ---- 24 TransfRecebida.txt, 25 TransfConcedida.txt ----
 // Neither is limited to one entity: the transfer concerns the municipality as a whole.
 
-Layout layoutTransferencia(const char* valor)
+Layout layoutTransferencia(const char* valor, Registro registro)
 {
     return Layout(35, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"ENTE_TRANS", 6, Formato::Codigo},
-        {"tipo", 1, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        guardadoEm({"ENTE_TRANS", 6, Formato::Codigo}, kParametroEnteTrans),
+        codigos("tipo", 1, "1 7"),
         {valor, 16, Formato::Valor},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, registro);
 }
 
 void geraTransfRecebida(Arquivo& a)
@@ -213,10 +213,18 @@ std::vector<ParteArquivo> arquivosReceita()
 {
     return {
         {21, layoutReceitaOrcamentaria(), geraReceitaOrcamentaria},
-        {22, layoutMovimentoExtra(kReceitaExtra.valor), [](Arquivo& a) { geraMovimentoExtra(a, kReceitaExtra); }},
-        {23, layoutMovimentoExtra(kDespesaExtra.valor), [](Arquivo& a) { geraMovimentoExtra(a, kDespesaExtra); }},
-        {24, layoutTransferencia("VAREC"), geraTransfRecebida},
-        {25, layoutTransferencia("VAPAG"), geraTransfConcedida},
+        {22,
+         layoutMovimentoExtra(kReceitaExtra.valor, {"RECEITA EXTRA", "{#conta e empresa}",
+                                                    "MODULO CONTAS, NA ARRECADACAO DA RECEITA EXTRAORCAMENTARIA"}),
+         [](Arquivo& a) { geraMovimentoExtra(a, kReceitaExtra); }},
+        {23,
+         layoutMovimentoExtra(kDespesaExtra.valor, {"DESPESA EXTRA", "{#conta e empresa}",
+                                                    "MODULO CONTAS, NO PAGAMENTO DA DESPESA EXTRAORCAMENTARIA"}),
+         [](Arquivo& a) { geraMovimentoExtra(a, kDespesaExtra); }},
+        {24, layoutTransferencia("VAREC", {"TRANSF. RECEBIDA", "",
+                                       "MODULO CONTAS, NA RECEITA DA TRANSFERENCIA RECEBIDA"}), geraTransfRecebida},
+        {25, layoutTransferencia("VAPAG", {"TRANSF. CONCEDIDA", "",
+                                       "MODULO CONTAS, NA DESPESA DA TRANSFERENCIA CONCEDIDA"}), geraTransfConcedida},
     };
 }
 

@@ -40,17 +40,18 @@ using restos::ano;
 Layout layoutCancelamento()
 {
     return Layout(180, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"ano de DATAE", 4, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("ano de DATAE", 4),
         {"UNIDADE", 5, Formato::Codigo},
         {"NUMEST", 7, Formato::Codigo},
         {"NEMPG", 7, Formato::Codigo},
         {"DATAEST", 8, Formato::Data},
         {"VADEM", 16, Formato::Valor},
         {"descricao", 120, Formato::Limpo},
-        {"liquidado", 1, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        codigos("liquidado", 1, "S N"),
+        digitos("UnidadeGestora", 6),
+    }, Registro{"CANCELAMENTO DE RESTOS", "EMPENHO: {#NEMPG}",
+                "MODULO CONTAS, NO CANCELAMENTO DO EMPENHO DE RESTOS A PAGAR"});
 }
 
 void geraCancelamento(Arquivo& a)
@@ -90,8 +91,8 @@ void geraCancelamento(Arquivo& a)
 Layout layoutPagamento()
 {
     return Layout(111, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"ano de DATAE", 4, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("ano de DATAE", 4),
         {"UNIDADE", 5, Formato::Codigo},
         {"NEMPG", 7, Formato::Codigo},
         {"ID", 7, Formato::Codigo},
@@ -101,13 +102,14 @@ Layout layoutPagamento()
         // NZ 6 applied by the generator: a discount share carries "DESCON" here, which the court
         // expects, so the field is not a plain number for the output self-check.
         {"CHEQN", 6, Formato::Texto},
-        {"zeros", 11, Formato::Texto},
-        {"zeros", 3, Formato::Texto},
-        {"zeros", 6, Formato::Texto},
-        {"zeros", 12, Formato::Texto},
-        {"fonte 99", 2, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("zeros", 11),
+        digitos("zeros", 3),
+        digitos("zeros", 6),
+        digitos("zeros", 12),
+        codigos("fonte 99", 2, "99"),
+        digitos("UnidadeGestora", 6),
+    }, Registro{"PAGAMENTOS RESTOS", "EMPENHO: {#NEMPG} PARCELA: {#ID}",
+                "MODULO CONTAS, NO PAGAMENTO DO EMPENHO DE RESTOS A PAGAR"});
 }
 
 void geraPagamento(Arquivo& a)
@@ -162,17 +164,18 @@ void geraPagamento(Arquivo& a)
 Layout layoutEstornoPagamento()
 {
     return Layout(180, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"mexer", 4, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("mexer", 4),
         {"UNIDADE", 5, Formato::Codigo},
         {"NEMPG", 7, Formato::Codigo},
         {"ID", 7, Formato::Codigo},
         {"DTLAN", 8, Formato::Data},
         {"motivo", 120, Formato::Texto},
-        {"liquidado", 1, Formato::Texto},
+        codigos("liquidado", 1, "S"),
         {"VALOR", 16, Formato::Valor},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"ESTORNO PAGAMENTOS RESTO", "EMPENHO: {#NEMPG} PARCELA: {#ID}",
+                "MODULO CONTAS, NO ESTORNO DO PAGAMENTO DE RESTOS A PAGAR"});
 }
 
 void geraEstornoPagamento(Arquivo& a)
@@ -215,15 +218,16 @@ void geraEstornoPagamento(Arquivo& a)
 Layout layoutRetencao()
 {
     return Layout(52, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"ano de DATAE", 4, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("ano de DATAE", 4),
         {"UNIDADE", 5, Formato::Codigo},
         {"NEMPG", 7, Formato::Codigo},
         {"ID do desconto", 7, Formato::Codigo},
         {"VAREC", 16, Formato::Valor},
-        {"tipo de retencao", 1, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        codigos("tipo de retencao", 1, "1 2 4 5"),
+        digitos("UnidadeGestora", 6),
+    }, Registro{"RETENCAO RESTOS", "EMPENHO: {#NEMPG} DESCONTO: {#ID do desconto}",
+                "MODULO CONTAS, NO VALOR RETIDO NO PAGAMENTO DE RESTOS A PAGAR"});
 }
 
 // First column of the first row of a per-row statement, as text; empty when there is none.

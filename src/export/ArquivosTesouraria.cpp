@@ -21,17 +21,18 @@ using namespace tesouraria;
 Layout layoutConciliacao()
 {
     return Layout(224, {
-        {"UnidadeGestora", 6, Formato::Texto},
+        digitos("UnidadeGestora", 6),
         {"CONTA", 12, Formato::Codigo},
         {"sequencial", 8, Formato::Codigo},
-        {"GRUPO", 1, Formato::Texto},
+        codigos("GRUPO", 1, "1 2 3 4 5"),
         {"descricao", 150, Formato::Limpo},
         {"DTLAN", 8, Formato::Data},
         {"CHEQN", 6, Formato::Codigo},
-        {"zeros", 11, Formato::Texto},
+        digitos("zeros", 11),
         {"VALOR", 16, Formato::Valor},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"CONCILIACAO BANCARIA", "CONTA: {#CONTA} ITEM: {#sequencial}",
+                "MODULO CONTAS, NA CONCILIACAO BANCARIA DA CONTA"});
 }
 
 void geraConciliacao(Arquivo& a)
@@ -77,14 +78,17 @@ void geraConciliacao(Arquivo& a)
 
 // ---- 31 SaldoInicial.txt ----
 
-Layout layoutSaldo()
+// The balances are the bank account's: its number is what the clerk can correct.
+constexpr const char* kLugarConta = "MODULO CONTAS MENU CONTAS CORRENTES, MANUTENCAO";
+
+Layout layoutSaldo(Registro registro)
 {
     return Layout(40, {
-        {"UnidadeGestora", 6, Formato::Texto},
+        digitos("UnidadeGestora", 6),
         {"CONTA", 12, Formato::Codigo},
         {"saldo", 16, Formato::Valor},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, registro);
 }
 
 const QString kContaCaixaSaldo = QStringLiteral("000000000000");
@@ -225,14 +229,14 @@ QString sqlContasDosLancamentos(const ContextoGeracao& ctx)
 Layout layoutDiario()
 {
     return Layout(180, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"numero do lancamento", 8, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("numero do lancamento", 8),
         {"fim do periodo", 8, Formato::Data},
-        {"constante 1", 1, Formato::Texto},
-        {"TIPO", 1, Formato::Texto},
+        codigos("constante 1", 1, "1"),
+        codigos("TIPO", 1, "1 2 3"),
         {"contas", 150, Formato::Texto},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"DIARIO FINANCEIRO", "LANCAMENTO: {numero do lancamento}", "MODULO DIARIO/RAZAO, NO LANCAMENTO"});
 }
 
 // The entries' accounts of the period, open.
@@ -300,13 +304,14 @@ void geraDiario(Arquivo& a)
 Layout layoutLancamento()
 {
     return Layout(52, {
-        {"UnidadeGestora", 6, Formato::Texto},
-        {"numero do lancamento", 8, Formato::Texto},
+        digitos("UnidadeGestora", 6),
+        digitos("numero do lancamento", 8),
         {"conta e empresa", 15, Formato::Codigo},
-        {"lado", 1, Formato::Texto},
+        codigos("lado", 1, "1 2"),
         {"VALOR", 16, Formato::Valor},
-        {"UnidadeGestora", 6, Formato::Texto},
-    });
+        digitos("UnidadeGestora", 6),
+    }, Registro{"LANCAMENTO CONTABIL", "LANCAMENTO: {numero do lancamento} CONTA: {#conta e empresa}",
+                "MODULO DIARIO/RAZAO, NO LANCAMENTO"});
 }
 
 void geraLancamento(Arquivo& a)
@@ -332,8 +337,8 @@ std::vector<ParteArquivo> arquivosTesouraria()
 {
     return {
         {30, layoutConciliacao(), geraConciliacao},
-        {31, layoutSaldo(), geraSaldoInicial},
-        {32, layoutSaldo(), geraSaldoMensal},
+        {31, layoutSaldo({"SALDO INICIAL", "{#CONTA}", kLugarConta}), geraSaldoInicial},
+        {32, layoutSaldo({"SALDO MENSAL", "{#CONTA}", kLugarConta}), geraSaldoMensal},
         {33, layoutDiario(), geraDiario},
         {34, layoutLancamento(), geraLancamento},
     };

@@ -13,8 +13,49 @@ namespace {
 // The five byte values Windows-1252 leaves undefined.
 bool foraDoCp1252(unsigned char c)
 {
-    return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D || (c < 0x20 && c != '\r' && c != '\n')
-        || c == 0x7F;
+    return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+// Control characters are in the code page but are no text for the court.
+bool controle(unsigned char c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+QString nomeDoControle(unsigned char c)
+{
+    switch (c) {
+    case 0x00: return QStringLiteral("NUL");
+    case 0x09: return QStringLiteral("TAB");
+    case 0x0B: return QStringLiteral("tabulação vertical");
+    case 0x0C: return QStringLiteral("salto de página");
+    case 0x1A: return QStringLiteral("fim de arquivo (SUB)");
+    case 0x1B: return QStringLiteral("ESC");
+    case 0x7F: return QStringLiteral("DEL");
+    default: return {};
+    }
+}
+
+QString hexa(unsigned char c)
+{
+    return QStringLiteral("0x%1").arg(c, 2, 16, QLatin1Char('0'));
+}
+
+// A field's bytes as the clerk can read them in a message: control characters and undefined
+// bytes spelled out.
+QString legivel(const char* p, int n)
+{
+    QString r;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(p[i]);
+        if (controle(c) || foraDoCp1252(c)) {
+            const QString nome = nomeDoControle(c);
+            r += QLatin1Char('<') + (nome.isEmpty() ? hexa(c) : nome) + QLatin1Char('>');
+        } else {
+            r += QChar::fromLatin1(p[i]);
+        }
+    }
+    return r;
 }
 
 bool soDigitos(const char* p, int n)
@@ -25,9 +66,17 @@ bool soDigitos(const char* p, int n)
     return true;
 }
 
-bool dataValida(const char* p)
+bool emBranco(const char* p, int n)
 {
-    if (!soDigitos(p, 8))
+    for (int i = 0; i < n; ++i)
+        if (p[i] != ' ')
+            return false;
+    return true;
+}
+
+bool dataValida(const char* p, int largura)
+{
+    if (largura != 8 || !soDigitos(p, 8))
         return false;
     auto num = [&](int de, int n) {
         int v = 0;
@@ -44,15 +93,104 @@ bool valorValido(const char* p, int largura)
     return largura == 16 && soDigitos(p, 13) && p[13] == ',' && soDigitos(p + 14, 2);
 }
 
+// The codes of a list, each blank-filled to the field's width as the line holds it.
+QList<QByteArray> codigosDaLista(const Campo& c)
+{
+    QList<QByteArray> r;
+    for (const QByteArray& codigo : QByteArray(c.lista).split(' '))
+        if (!codigo.isEmpty())
+            r.push_back(codigo.leftJustified(c.largura, ' ', true));
+    return r;
+}
+
+// What is wrong with one field's bytes, or empty.
+QString problemaDoCampo(const Campo& c, const char* p, int pos)
+{
+    if (c.opcional && emBranco(p, c.largura))
+        return {};
+    const QString valor = QStringLiteral("\"%1\" (posição %2)").arg(legivel(p, c.largura)).arg(pos + 1);
+    const QString ouBranco = c.opcional ? QStringLiteral(" ou em branco") : QString();
+    if (c.formato == Formato::Valor)
+        return valorValido(p, c.largura)
+            ? QString()
+            : QStringLiteral("valor fora da forma 0000000000000,00%1: %2").arg(ouBranco, valor);
+    switch (conteudoDe(c)) {
+    case Conteudo::Livre:
+        return {};
+    case Conteudo::Digitos:
+        if (soDigitos(p, c.largura))
+            return {};
+        return QStringLiteral("campo numérico%1 com %2")
+            .arg(c.opcional ? QStringLiteral(" (ou em branco)") : QString(), valor);
+    case Conteudo::DigitosAEsquerda: {
+        int n = 0;
+        while (n < c.largura && p[n] >= '0' && p[n] <= '9')
+            ++n;
+        if (n > 0 && emBranco(p + n, c.largura - n))
+            return {};
+        return QStringLiteral("número alinhado à esquerda (dígitos seguidos de brancos)%1 com %2")
+            .arg(c.opcional ? QStringLiteral(" ou em branco") : QString(), valor);
+    }
+    case Conteudo::Data:
+        if (dataValida(p, c.largura))
+            return {};
+        return QStringLiteral("data inválida %1; a data é ddmmaaaa, um dia que exista%2").arg(valor, ouBranco);
+    case Conteudo::Lista: {
+        const QByteArray v(p, c.largura);
+        const QList<QByteArray> codigos = codigosDaLista(c);
+        if (codigos.contains(v))
+            return {};
+        QStringList aceitos;
+        for (const QByteArray& codigo : codigos)
+            aceitos << QString::fromLatin1(codigo.trimmed());
+        return QStringLiteral("código %1 fora da lista do tribunal (%2)%3")
+            .arg(valor, aceitos.join(QStringLiteral(", ")), ouBranco);
+    }
+    }
+    return {};
+}
+
 }  // namespace
+
+QString ProblemaConferencia::mensagem() const
+{
+    QString r = descricao;
+    if (!tipo.isEmpty())
+        r += QStringLiteral("; registro ") + tipo;
+    if (!chave.isEmpty())
+        r += (tipo.isEmpty() ? QStringLiteral("; chave ") : QStringLiteral(", chave ")) + chave;
+    if (!onde.isEmpty())
+        r += QStringLiteral("; onde corrigir: ") + onde;
+    return r;
+}
 
 void confereConteudo(const QByteArray& bytes, const DefinicaoArquivo& def, const QString& exibicao,
                      ConferenciaArquivo& resumo, std::vector<ProblemaConferencia>& problemas,
                      int maximoPorArquivo)
 {
+    const Layout& layout = def.layout;
+    const Registro& registro = layout.registro();
+    // Set per line: the record a line of the layout's width comes from.
+    QString chave;
+    bool linhaInteira = false;
+    const Campo* campoAtual = nullptr;  // the field a problem is in, when known
+
     auto registra = [&](qint64 linha, const QString& campo, const QString& descricao) {
-        if (resumo.problemas++ < maximoPorArquivo)
-            problemas.push_back({exibicao, linha, campo, descricao});
+        if (resumo.problemas++ >= maximoPorArquivo)
+            return;
+        ProblemaConferencia p{exibicao, linha, campo, descricao};
+        if (linha > 0 && linhaInteira && !registro.vazio()) {
+            p.tipo = QString::fromUtf8(registro.tipo);
+            p.chave = chave;
+            p.onde = QString::fromUtf8(registro.onde);
+        }
+        if (linha > 0 && linhaInteira && campoAtual && campoAtual->onde) {
+            // Not the record's own value: only where it is kept.
+            p.tipo.clear();
+            p.chave.clear();
+            p.onde = QString::fromUtf8(campoAtual->onde);
+        }
+        problemas.push_back(std::move(p));
     };
 
     if (!bytes.isEmpty() && !bytes.endsWith("\r\n"))
@@ -69,57 +207,49 @@ void confereConteudo(const QByteArray& bytes, const DefinicaoArquivo& def, const
         ++numeroLinha;
         const char* linha = dados + inicio;
         const int tamanho = int(fim - inicio);
+        linhaInteira = !layout.vazio() && tamanho == layout.largura();
+        chave = linhaInteira ? layout.chave(linha) : QString();
+        campoAtual = nullptr;
 
+        if (!layout.vazio() && !linhaInteira)
+            registra(numeroLinha, {},
+                     QStringLiteral("linha com %1 caracteres; o layout tem %2").arg(tamanho).arg(layout.largura()));
+
+        // Bytes no text field may hold. A field the court constrains says it below, with its value.
         for (int i = 0; i < tamanho; ++i) {
             const unsigned char c = static_cast<unsigned char>(linha[i]);
+            if (!controle(c) && !foraDoCp1252(c))
+                continue;
+            const int indice = linhaInteira ? layout.campoNaColuna(i) : -1;
+            const Campo* campo = indice >= 0 ? &layout.campos()[indice] : nullptr;
+            if (campo && (campo->formato == Formato::Valor || conteudoDe(*campo) != Conteudo::Livre))
+                continue;
+            const QString nome = campo ? QString::fromLatin1(campo->nome) : QString();
+            campoAtual = campo;
             if (c == '\r' || c == '\n') {
-                registra(numeroLinha, {}, QStringLiteral("quebra de linha solta na coluna %1").arg(i + 1));
-            } else if (foraDoCp1252(c)) {
-                registra(numeroLinha, {},
-                         QStringLiteral("byte 0x%1 fora do Windows-1252 na coluna %2")
-                             .arg(c, 2, 16, QLatin1Char('0'))
+                registra(numeroLinha, nome, QStringLiteral("quebra de linha solta na coluna %1").arg(i + 1));
+            } else if (controle(c)) {
+                const QString apelido = nomeDoControle(c);
+                const QString qual =
+                    apelido.isEmpty() ? hexa(c) : apelido + QStringLiteral(" (") + hexa(c) + QLatin1Char(')');
+                registra(numeroLinha, nome,
+                         QStringLiteral("caractere de controle %1 na coluna %2; um campo de texto não o aceita")
+                             .arg(qual)
                              .arg(i + 1));
+            } else {
+                registra(numeroLinha, nome,
+                         QStringLiteral("byte %1 fora do Windows-1252 na coluna %2").arg(hexa(c)).arg(i + 1));
             }
         }
 
-        const Layout& layout = def.layout;
-        if (!layout.vazio()) {
-            if (tamanho != layout.largura()) {
-                registra(numeroLinha, {},
-                         QStringLiteral("linha com %1 caracteres; o layout tem %2").arg(tamanho).arg(layout.largura()));
-            } else {
-                int pos = 0;
-                for (const Campo& c : layout.campos()) {
-                    const char* p = linha + pos;
-                    const QString nome = QString::fromLatin1(c.nome);
-                    switch (c.formato) {
-                    case Formato::Codigo:
-                        if (!soDigitos(p, c.largura))
-                            registra(numeroLinha, nome,
-                                     QStringLiteral("campo numérico com \"%1\" (posição %2)")
-                                         .arg(QString::fromLatin1(p, c.largura))
-                                         .arg(pos + 1));
-                        break;
-                    case Formato::Data:
-                        if (!dataValida(p))
-                            registra(numeroLinha, nome,
-                                     QStringLiteral("data inválida \"%1\" (posição %2)")
-                                         .arg(QString::fromLatin1(p, c.largura))
-                                         .arg(pos + 1));
-                        break;
-                    case Formato::Valor:
-                        if (!valorValido(p, c.largura))
-                            registra(numeroLinha, nome,
-                                     QStringLiteral("valor fora da forma 0000000000000,00: \"%1\" (posição %2)")
-                                         .arg(QString::fromLatin1(p, c.largura))
-                                         .arg(pos + 1));
-                        break;
-                    case Formato::Texto:
-                    case Formato::Limpo:
-                        break;
-                    }
-                    pos += c.largura;
-                }
+        if (linhaInteira) {
+            int pos = 0;
+            for (const Campo& c : layout.campos()) {
+                const QString problema = problemaDoCampo(c, linha + pos, pos);
+                campoAtual = &c;
+                if (!problema.isEmpty())
+                    registra(numeroLinha, QString::fromLatin1(c.nome), problema);
+                pos += c.largura;
             }
         }
         inicio = fim + 2;

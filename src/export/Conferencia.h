@@ -1,7 +1,8 @@
 #pragma once
 
 // Reads back the court files of a month and checks them against the layout tables before
-// they are sent: widths, numeric codes, dates, amounts, bytes and line ends.
+// they are sent: widths, numbers, dates, codes of the court's lists, amounts, bytes and line
+// ends. A problem inside a line names the record it came from, as the error log names it.
 
 #include "export/TabelaArquivos.h"
 
@@ -15,6 +16,14 @@ struct ProblemaConferencia {
     qint64 linha = 0;  // 1-based; 0: the file as a whole
     QString campo;     // field name; empty: the line as a whole
     QString descricao;
+    // The record to correct, when the layout names it: the error log's TIPO and ID
+    // ("ACAO", "1001") and the place in the suite ("MODULO CONTAS MENU ...").
+    QString tipo{};
+    QString chave{};
+    QString onde{};
+
+    // The description followed by the record and its place, for the clerk.
+    QString mensagem() const;
 };
 
 struct ConferenciaArquivo {

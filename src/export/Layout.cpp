@@ -6,14 +6,119 @@
 
 namespace virer::exporta {
 
-Layout::Layout(int largura, std::initializer_list<Campo> campos) : largura_(largura), campos_(campos)
+namespace {
+
+// The field a {NAME} of the key stands for, or -1.
+int indiceDoCampo(const std::vector<Campo>& campos, QStringView nome)
+{
+    for (std::size_t i = 0; i < campos.size(); ++i)
+        if (nome == QLatin1String(campos[i].nome))
+            return int(i);
+    return -1;
+}
+
+// Calls `parte` with each piece of the key's text, `campo` with each field it names.
+template <typename Parte, typename PorCampo>
+void percorreChave(const char* chave, Parte parte, PorCampo campo)
+{
+    const QString texto = QString::fromLatin1(chave);
+    qsizetype de = 0;
+    while (de < texto.size()) {
+        const qsizetype abre = texto.indexOf(QLatin1Char('{'), de);
+        const qsizetype fecha = abre < 0 ? -1 : texto.indexOf(QLatin1Char('}'), abre);
+        if (fecha < 0) {
+            parte(QStringView(texto).mid(de));
+            return;
+        }
+        parte(QStringView(texto).mid(de, abre - de));
+        campo(QStringView(texto).mid(abre + 1, fecha - abre - 1));
+        de = fecha + 1;
+    }
+}
+
+}  // namespace
+
+Layout::Layout(int largura, std::initializer_list<Campo> campos, Registro registro)
+    : largura_(largura), campos_(campos), registro_(registro)
 {
     int soma = 0;
-    for (const Campo& c : campos_)
+    for (const Campo& c : campos_) {
         soma += c.largura;
+        if (c.conteudo == Conteudo::Lista && (c.lista == nullptr || *c.lista == '\0'))
+            throw ErroLayout(std::string("campo ") + c.nome + ": lista de códigos vazia");
+    }
     if (soma != largura_)
         throw ErroLayout("layout de " + std::to_string(largura_) + " caracteres com campos que somam "
                          + std::to_string(soma));
+    if (!registro_.vazio()) {
+        if (registro_.chave == nullptr || registro_.onde == nullptr)
+            throw ErroLayout(std::string("registro ") + registro_.tipo + " sem chave ou sem lugar");
+        percorreChave(
+            registro_.chave, [](QStringView) {},
+            [&](QStringView nome) {
+                if (nome.startsWith(QLatin1Char('#')))
+                    nome = nome.mid(1);
+                if (indiceDoCampo(campos_, nome) < 0)
+                    throw ErroLayout("a chave do registro " + std::string(registro_.tipo) + " cita o campo "
+                                     + nome.toString().toStdString() + ", que o layout não tem");
+            });
+    }
+}
+
+int Layout::campoNaColuna(int coluna) const
+{
+    int pos = 0;
+    for (std::size_t i = 0; i < campos_.size(); ++i) {
+        pos += campos_[i].largura;
+        if (coluna < pos)
+            return coluna < 0 ? -1 : int(i);
+    }
+    return -1;
+}
+
+QString Layout::chave(const char* linha) const
+{
+    if (registro_.vazio())
+        return {};
+    QString r;
+    percorreChave(
+        registro_.chave, [&](QStringView parte) { r += parte; },
+        [&](QStringView nome) {
+            const bool semZeros = nome.startsWith(QLatin1Char('#'));
+            if (semZeros)
+                nome = nome.mid(1);
+            const int i = indiceDoCampo(campos_, nome);
+            int pos = 0;
+            for (int j = 0; j < i; ++j)
+                pos += campos_[j].largura;
+            const Campo& c = campos_[i];
+            // Windows-1252 read as Latin-1: enough for a key, whose characters the line already
+            // had to pass.
+            QString valor = QString::fromLatin1(linha + pos, c.largura).trimmed();
+            if (semZeros) {
+                qsizetype zeros = 0;
+                while (zeros + 1 < valor.size() && valor[zeros] == QLatin1Char('0'))
+                    ++zeros;
+                valor.remove(0, zeros);
+            }
+            r += valor;
+        });
+    return r;
+}
+
+Conteudo conteudoDe(const Campo& campo)
+{
+    switch (campo.formato) {
+    case Formato::Codigo:
+        return Conteudo::Digitos;
+    case Formato::Data:
+        return Conteudo::Data;
+    case Formato::Texto:
+    case Formato::Limpo:
+    case Formato::Valor:
+        break;
+    }
+    return campo.conteudo;
 }
 
 namespace {

@@ -31,5 +31,7 @@ NumeroLicitacao numeroLicitacao(const QString& numlic, const QString& exercicio)
 // (case-sensitive): "PREG" 00, "CONCORR" 01, "TOMADA" 02, "CONVITE" 03, "CONCURSO" 04,
 // "LEIL" 05, "DISPENSA" 09, "INEXI" 09; none of them (an empty LICIT too) gives "09".
 QString modalidadeLicitacao(const QString& licit);
+// Every code modalidadeLicitacao gives, as the self-check's list.
+inline constexpr const char* kModalidades = "00 01 02 03 04 05 09";
 
 }  // namespace virer::exporta

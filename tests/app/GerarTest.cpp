@@ -244,6 +244,10 @@ TEST_F(GerarCompleta, ConferirApontaArquivoLinhaECampo)
     EXPECT_EQ(mal.codigo, 1);
     EXPECT_TRUE(mal.texto.contains(kPrefixo + QStringLiteral("Empenhos.txt, linha 2, campo NEMPG: ")))
         << mal.texto.toStdString();
+    // The commitment the line comes from, and where the clerk corrects it.
+    EXPECT_TRUE(mal.texto.contains(QStringLiteral("; registro EMPENHOS, chave EMPENHO: A16; onde corrigir: MODULO CONTAS, "
+                                                  "NO EMPENHO\n")))
+        << mal.texto.toStdString();
     EXPECT_TRUE(temLinhaStatus(mal.texto, QStringLiteral("Empenhos.txt"), QStringLiteral("2"),
                                QStringLiteral("1 problema(s)")));
     EXPECT_TRUE(mal.texto.endsWith(QStringLiteral("Foram encontrados problemas nos arquivos.\n")));

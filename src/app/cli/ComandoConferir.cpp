@@ -30,7 +30,7 @@ int imprimeConferencia(const ResultadoConferencia& r, QTextStream& out, bool com
             out << ", linha " << p.linha;
         if (!p.campo.isEmpty())
             out << ", campo " << p.campo;
-        out << ": " << p.descricao << '\n';
+        out << ": " << p.mensagem() << '\n';
     }
     out << (r.ok() ? "Nenhum problema encontrado.\n" : "Foram encontrados problemas nos arquivos.\n");
     out.flush();
@@ -42,8 +42,9 @@ int comandoConferir(const QStringList& args)
     if (args.contains(QStringLiteral("--help"))) {
         QTextStream(stdout)
             << "Uso: virer-cli [--instalacao DIR] conferir --saida DIR --unidade CODIGO --mes MM [--ano AAAA]\n\n"
-               "Confere os 44 arquivos de um mês já gerados: larguras, campos numéricos, datas, valores,\n"
-               "bytes e fins de linha.\n\n"
+               "Confere os 44 arquivos de um mês já gerados: larguras, campos numéricos, datas, códigos\n"
+               "das listas do tribunal, valores, caracteres e fins de linha. Cada problema numa linha diz o\n"
+               "registro a corrigir (como o log de erros o nomeia) e onde corrigi-lo.\n\n"
                "  --saida DIR        pasta dos arquivos\n"
                "  --unidade CODIGO   código da Unidade Gestora, início do nome dos arquivos\n"
                "  --mes MM           mês de referência, 1 a 12 ou 01 a 12\n"

@@ -496,7 +496,7 @@ void TfrmGeraArquivoTXT::mostraConferencia()
         lblConferencia_->setStyleSheet(QStringLiteral("color: #C62828; font-weight: bold;"));
         for (const ProblemaConferencia& p : c.problemas)
             new QTreeWidgetItem(lstConferencia_, {p.arquivo, p.linha > 0 ? QString::number(p.linha) : QString(),
-                                                  p.campo, p.descricao});
+                                                  p.campo, p.mensagem()});
     }
     lblConferencia_->setVisible(true);
     lstConferencia_->setVisible(!c.ok());
