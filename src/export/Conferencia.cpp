@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace virer::exporta {
 
 namespace {
@@ -93,56 +95,74 @@ bool valorValido(const char* p, int largura)
     return largura == 16 && soDigitos(p, 13) && p[13] == ',' && soDigitos(p + 14, 2);
 }
 
-// The codes of a list, each blank-filled to the field's width as the line holds it.
-QList<QByteArray> codigosDaLista(const Campo& c)
+// Whether the field holds one of the list's codes (each blank-filled to the field's width).
+bool naLista(const Campo& c, const char* p)
 {
-    QList<QByteArray> r;
-    for (const QByteArray& codigo : QByteArray(c.lista).split(' '))
-        if (!codigo.isEmpty())
-            r.push_back(codigo.leftJustified(c.largura, ' ', true));
-    return r;
+    const char* codigo = c.lista;
+    while (*codigo) {
+        while (*codigo == ' ')
+            ++codigo;
+        const char* fim = codigo;
+        while (*fim && *fim != ' ')
+            ++fim;
+        const int n = int(fim - codigo);
+        if (n > 0 && n <= c.largura && std::memcmp(p, codigo, size_t(n)) == 0 && emBranco(p + n, c.largura - n))
+            return true;
+        codigo = fim;
+    }
+    return false;
 }
 
-// What is wrong with one field's bytes, or empty.
-QString problemaDoCampo(const Campo& c, const char* p, int pos)
+bool alinhadoAEsquerda(const char* p, int largura)
+{
+    int n = 0;
+    while (n < largura && p[n] >= '0' && p[n] <= '9')
+        ++n;
+    return n > 0 && emBranco(p + n, largura - n);
+}
+
+bool campoValido(const Campo& c, const char* p)
 {
     if (c.opcional && emBranco(p, c.largura))
+        return true;
+    if (c.formato == Formato::Valor)
+        return valorValido(p, c.largura);
+    switch (conteudoDe(c)) {
+    case Conteudo::Livre:
+        return true;
+    case Conteudo::Digitos:
+        return soDigitos(p, c.largura);
+    case Conteudo::DigitosAEsquerda:
+        return alinhadoAEsquerda(p, c.largura);
+    case Conteudo::Data:
+        return dataValida(p, c.largura);
+    case Conteudo::Lista:
+        return naLista(c, p);
+    }
+    return true;
+}
+
+// What is wrong with one field's bytes, or empty. The text is built only for a field that fails.
+QString problemaDoCampo(const Campo& c, const char* p, int pos)
+{
+    if (campoValido(c, p))
         return {};
     const QString valor = QStringLiteral("\"%1\" (posição %2)").arg(legivel(p, c.largura)).arg(pos + 1);
     const QString ouBranco = c.opcional ? QStringLiteral(" ou em branco") : QString();
     if (c.formato == Formato::Valor)
-        return valorValido(p, c.largura)
-            ? QString()
-            : QStringLiteral("valor fora da forma 0000000000000,00%1: %2").arg(ouBranco, valor);
+        return QStringLiteral("valor fora da forma 0000000000000,00%1: %2").arg(ouBranco, valor);
     switch (conteudoDe(c)) {
     case Conteudo::Livre:
-        return {};
+        break;
     case Conteudo::Digitos:
-        if (soDigitos(p, c.largura))
-            return {};
         return QStringLiteral("campo numérico%1 com %2")
             .arg(c.opcional ? QStringLiteral(" (ou em branco)") : QString(), valor);
-    case Conteudo::DigitosAEsquerda: {
-        int n = 0;
-        while (n < c.largura && p[n] >= '0' && p[n] <= '9')
-            ++n;
-        if (n > 0 && emBranco(p + n, c.largura - n))
-            return {};
-        return QStringLiteral("número alinhado à esquerda (dígitos seguidos de brancos)%1 com %2")
-            .arg(c.opcional ? QStringLiteral(" ou em branco") : QString(), valor);
-    }
+    case Conteudo::DigitosAEsquerda:
+        return QStringLiteral("número alinhado à esquerda (dígitos seguidos de brancos)%1 com %2").arg(ouBranco, valor);
     case Conteudo::Data:
-        if (dataValida(p, c.largura))
-            return {};
         return QStringLiteral("data inválida %1; a data é ddmmaaaa, um dia que exista%2").arg(valor, ouBranco);
     case Conteudo::Lista: {
-        const QByteArray v(p, c.largura);
-        const QList<QByteArray> codigos = codigosDaLista(c);
-        if (codigos.contains(v))
-            return {};
-        QStringList aceitos;
-        for (const QByteArray& codigo : codigos)
-            aceitos << QString::fromLatin1(codigo.trimmed());
+        QStringList aceitos = QString::fromLatin1(c.lista).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         return QStringLiteral("código %1 fora da lista do tribunal (%2)%3")
             .arg(valor, aceitos.join(QStringLiteral(", ")), ouBranco);
     }
@@ -170,8 +190,8 @@ void confereConteudo(const QByteArray& bytes, const DefinicaoArquivo& def, const
 {
     const Layout& layout = def.layout;
     const Registro& registro = layout.registro();
-    // Set per line: the record a line of the layout's width comes from.
-    QString chave;
+    // Set per line: a line of the layout's width, whose record's key is read when a problem needs it.
+    const char* texto = nullptr;
     bool linhaInteira = false;
     const Campo* campoAtual = nullptr;  // the field a problem is in, when known
 
@@ -181,7 +201,7 @@ void confereConteudo(const QByteArray& bytes, const DefinicaoArquivo& def, const
         ProblemaConferencia p{exibicao, linha, campo, descricao};
         if (linha > 0 && linhaInteira && !registro.vazio()) {
             p.tipo = QString::fromUtf8(registro.tipo);
-            p.chave = chave;
+            p.chave = layout.chave(texto);
             p.onde = QString::fromUtf8(registro.onde);
         }
         if (linha > 0 && linhaInteira && campoAtual && campoAtual->onde) {
@@ -206,9 +226,9 @@ void confereConteudo(const QByteArray& bytes, const DefinicaoArquivo& def, const
             fim = total;
         ++numeroLinha;
         const char* linha = dados + inicio;
+        texto = linha;
         const int tamanho = int(fim - inicio);
         linhaInteira = !layout.vazio() && tamanho == layout.largura();
-        chave = linhaInteira ? layout.chave(linha) : QString();
         campoAtual = nullptr;
 
         if (!layout.vazio() && !linhaInteira)

@@ -77,5 +77,26 @@ TEST(LayoutLinha, FormatosSaoAsCadeiasDoTribunal)
         EXPECT_EQ(formataCampo({"V", 16, Formato::Valor}, v), CampoValor(v)) << v;
 }
 
+
+// A layout that names a key field it does not have, or a code list without codes, is refused
+// when it is built, not when the self-check first reads a line of it.
+TEST(LayoutLinha, RecusaRegistroOuListaQueNaoFecham)
+{
+    EXPECT_THROW(Layout(10, {{"NEMPG", 7, Formato::Codigo}, {"X", 3, Formato::Texto}},
+                        Registro{"EMPENHOS", "EMPENHO: {#NEMPGX}", "MODULO CONTAS"}),
+                 ErroLayout);
+    EXPECT_THROW(Layout(10, {{"NEMPG", 7, Formato::Codigo}, {"X", 3, Formato::Texto}},
+                        Registro{"EMPENHOS", nullptr, "MODULO CONTAS"}),
+                 ErroLayout);
+    EXPECT_THROW(Layout(10, {{"NEMPG", 7, Formato::Codigo}, codigos("X", 3, "")}), ErroLayout);
+
+    const Layout bom(10, {{"NEMPG", 7, Formato::Codigo}, {"SUB", 3, Formato::Codigo}},
+                     Registro{"LIQUIDACAO", "EMPENHO: {#NEMPG} SUB: {SUB}", "MODULO CONTAS"});
+    EXPECT_EQ(bom.chave("0000015000"), QStringLiteral("EMPENHO: 15 SUB: 000"));
+    EXPECT_EQ(bom.campoNaColuna(6), 0);
+    EXPECT_EQ(bom.campoNaColuna(7), 1);
+    EXPECT_EQ(bom.campoNaColuna(10), -1);
+}
+
 }  // namespace
 }  // namespace virer::exporta
