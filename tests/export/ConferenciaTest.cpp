@@ -283,8 +283,6 @@ TEST(Conferencia, CadaTipoDeCampoComSuaMensagemESeuRegistro)
     }
 }
 
-
-
 // End to end on a database: an action's name with a TAB and a bank account number with letters
 // go through the run into the files; the self-check names each record by its key and the place
 // of the suite where the clerk corrects it.
