@@ -494,9 +494,12 @@ void TfrmGeraArquivoTXT::mostraConferencia()
                                      .arg(existentes)
                                      .arg(c.problemas.size()));
         lblConferencia_->setStyleSheet(QStringLiteral("color: #C62828; font-weight: bold;"));
-        for (const ProblemaConferencia& p : c.problemas)
-            new QTreeWidgetItem(lstConferencia_, {p.arquivo, p.linha > 0 ? QString::number(p.linha) : QString(),
-                                                  p.campo, p.mensagem()});
+        for (const ProblemaConferencia& p : c.problemas) {
+            auto* item = new QTreeWidgetItem(lstConferencia_, {p.arquivo, p.linha > 0 ? QString::number(p.linha) : QString(),
+                                                               p.campo, p.mensagem()});
+            // The message names the record and its place in the suite: longer than the column.
+            item->setToolTip(3, p.mensagem());
+        }
     }
     lblConferencia_->setVisible(true);
     lstConferencia_->setVisible(!c.ok());
