@@ -307,17 +307,27 @@ MedidaMes Bancada::mede(int mes)
                             logSemente);
             for (int vez = 0; vez < opcoes_.repeticoes; ++vez) {
                 std::vector<qint64> porArquivo(m.arquivos.size(), 0);
+                std::vector<qint64> cpuPorArquivo(m.arquivos.size(), 0);
                 qint64 totalNs = 0;
+                qint64 totalCpuNs = 0;
                 db::Sessao piso(conexao_);
                 for (const TempoTrecho& t : reproduz(piso, *semente)) {
                     totalNs += t.nanossegundos;
-                    if (t.trecho > 0)
-                        porArquivo[static_cast<size_t>(indice[static_cast<size_t>(t.trecho)])] += t.nanossegundos;
+                    totalCpuNs += t.cpuNanossegundos;
+                    if (t.trecho > 0) {
+                        const size_t i = static_cast<size_t>(indice[static_cast<size_t>(t.trecho)]);
+                        porArquivo[i] += t.nanossegundos;
+                        cpuPorArquivo[i] += t.cpuNanossegundos;
+                    }
                 }
                 const bool primeira = vez == 0;
                 m.sementeNs = primeira ? totalNs : std::min(m.sementeNs, totalNs);
-                for (size_t i = 0; i < m.arquivos.size(); ++i)
-                    m.arquivos[i].sementeNs = primeira ? porArquivo[i] : std::min(m.arquivos[i].sementeNs, porArquivo[i]);
+                m.sementeCpuNs = primeira ? totalCpuNs : std::min(m.sementeCpuNs, totalCpuNs);
+                for (size_t i = 0; i < m.arquivos.size(); ++i) {
+                    MedidaArquivo& a = m.arquivos[i];
+                    a.sementeNs = primeira ? porArquivo[i] : std::min(a.sementeNs, porArquivo[i]);
+                    a.sementeCpuNs = primeira ? cpuPorArquivo[i] : std::min(a.sementeCpuNs, cpuPorArquivo[i]);
+                }
             }
             semente.reset();
         }

@@ -33,6 +33,7 @@ struct MedidaArquivo {
     qint64 execucaoCpuNs = 0;   // the same in processor time
     qint64 pisoCpuNs = 0;
     qint64 sementeNs = 0;       // the seed floor: the statements as first written, replayed
+    qint64 sementeCpuNs = 0;
 };
 
 struct MedidaMes {
@@ -49,6 +50,7 @@ struct MedidaMes {
     qint64 moldeNs = 0;         // floor of the run's frame (preconditions, between files)
     qint64 sementeNs = 0;       // the seed floor: the statements as first written (one statement
                                 // per row where the files now read in one pass), replayed
+    qint64 sementeCpuNs = 0;
     QString diferencasSemente;  // what the run with the statements as first written wrote otherwise
     std::vector<MedidaArquivo> arquivos;
     QStringList repetidos;      // statements prepared more than once inside one file

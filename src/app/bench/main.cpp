@@ -204,11 +204,12 @@ int main(int argc, char* argv[])
                        .arg(razao(m.execucaoCpuNs, m.pisoCpuNs))
                        .arg(mib(m.picoKb), 0, 'f', 1);
             if (o.semente)
-                err << QStringLiteral("          seed floor %1 s, seed ratio %2; the seed form's files %3\n")
+                err << QStringLiteral("          seed floor %1 s, seed ratio %2 (processor time %4); the seed form's files %3\n")
                            .arg(segundos(m.sementeNs), 0, 'f', 2)
                            .arg(razao(m.execucaoNs, m.sementeNs))
                            .arg(m.diferencasSemente.isEmpty() ? QStringLiteral("identical")
-                                                              : QStringLiteral("DIFFERENT: ") + m.diferencasSemente);
+                                                              : QStringLiteral("DIFFERENT: ") + m.diferencasSemente)
+                           .arg(razao(m.execucaoCpuNs, m.sementeCpuNs));
             if (o.paralelo)
                 err << QStringLiteral("          two attachments: %1 s, processor time %2 s, peak %3 MiB\n")
                            .arg(segundos(m.paraleloNs), 0, 'f', 2)
@@ -246,6 +247,7 @@ int main(int argc, char* argv[])
         total.pisoCpuNs += m.pisoCpuNs;
         total.moldeNs += m.moldeNs;
         total.sementeNs += m.sementeNs;
+        total.sementeCpuNs += m.sementeCpuNs;
         total.paraleloNs += m.paraleloNs;
         total.picoParaleloKb = std::max(total.picoParaleloKb, m.picoParaleloKb);
         total.picoKb = std::max(total.picoKb, m.picoKb);
@@ -262,6 +264,7 @@ int main(int argc, char* argv[])
             a.execucaoCpuNs += f.execucaoCpuNs;
             a.pisoCpuNs += f.pisoCpuNs;
             a.sementeNs += f.sementeNs;
+            a.sementeCpuNs += f.sementeCpuNs;
             arquivos += f.execucaoNs;
             // A file that sent no statement this month (an option left it out) has no floor.
             if (f.execucoes > 0 && f.pisoNs > 0 && double(f.execucaoNs) / double(f.pisoNs) > pior[i]) {
@@ -276,8 +279,9 @@ int main(int argc, char* argv[])
 
     auto linha = [&](const QString& nome, const QString& lidas, const QString& escritas, const QString& preparos,
                      const QString& execucoes, const QString& execucao, const QString& piso, const QString& r,
-                     const QString& cpu, const QString& semente, const QString& rSemente, const QString& piorTexto) {
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12\n")
+                     const QString& cpu, const QString& semente, const QString& rSemente, const QString& cpuSemente,
+                     const QString& piorTexto) {
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13\n")
                    .arg(nome, -44)
                    .arg(lidas, 10)
                    .arg(escritas, 9)
@@ -289,6 +293,7 @@ int main(int argc, char* argv[])
                    .arg(cpu, 6)
                    .arg(semente, 9)
                    .arg(rSemente, 6)
+                   .arg(cpuSemente, 6)
                    .arg(piorTexto)
                    .trimmed()
             << '\n';
@@ -296,11 +301,12 @@ int main(int argc, char* argv[])
     auto s3 = [](qint64 ns) { return QString::number(segundos(ns), 'f', 3); };
     out << QStringLiteral("The year file by file: rows fetched, lines written, statements prepared and executed,\n"
                           "wall seconds of the run and of its floor, their ratio, the same ratio in processor\n"
-                          "time, the seed floor (the statements as first written) and the run over it, and the\n"
-                          "worst month of the file against its floor.\n");
+                          "time, the seed floor (the statements as first written) and the run over it in wall and\n"
+                          "in processor time, and the worst month of the file against its floor.\n");
     linha(QStringLiteral("file"), QStringLiteral("rows"), QStringLiteral("lines"), QStringLiteral("prep"),
           QStringLiteral("exec"), QStringLiteral("run s"), QStringLiteral("floor s"), QStringLiteral("ratio"),
-          QStringLiteral("cpu"), QStringLiteral("seed s"), QStringLiteral("/seed"), QStringLiteral("worst (month)"));
+          QStringLiteral("cpu"), QStringLiteral("seed s"), QStringLiteral("/seed"),
+          QStringLiteral("cpu"), QStringLiteral("worst (month)"));
     qint64 lidas = 0, escritas = 0, preparos = 0, execucoes = 0;
     int acima = 0;
     double piorArquivo = 0;
@@ -327,19 +333,21 @@ int main(int argc, char* argv[])
               s3(a.execucaoNs), s3(a.pisoNs), a.execucoes > 0 ? razao(a.execucaoNs, a.pisoNs) : QStringLiteral("-"),
               a.execucoes > 0 ? razao(a.execucaoCpuNs, a.pisoCpuNs) : QStringLiteral("-"), s3(a.sementeNs),
               a.execucoes > 0 ? razao(a.execucaoNs, a.sementeNs) : QStringLiteral("-"),
+              a.execucoes > 0 ? razao(a.execucaoCpuNs, a.sementeCpuNs) : QStringLiteral("-"),
               piorMes[i] > 0 ? QStringLiteral("%1 (%2)").arg(pior[i], 0, 'f', 2).arg(piorMes[i]) : QString());
     }
     linha(QStringLiteral("   frame: preconditions, between files"), {}, {}, {}, {}, s3(moldeExecucao), s3(total.moldeNs),
-          razao(moldeExecucao, total.moldeNs), {}, {}, {}, {});
+          razao(moldeExecucao, total.moldeNs), {}, {}, {}, {}, {});
     linha(QStringLiteral("total"), QString::number(lidas), QString::number(escritas), QString::number(preparos),
           QString::number(execucoes), s3(total.execucaoNs), s3(total.pisoNs), razao(total.execucaoNs, total.pisoNs),
-          razao(total.execucaoCpuNs, total.pisoCpuNs), s3(total.sementeNs), razao(total.execucaoNs, total.sementeNs), {});
+          razao(total.execucaoCpuNs, total.pisoCpuNs), s3(total.sementeNs), razao(total.execucaoNs, total.sementeNs),
+          razao(total.execucaoCpuNs, total.sementeCpuNs), {});
     out << '\n';
 
     // ---- the months ----
     const bool comReferencia = !picosReferencia.empty();
     const bool comParalelo = o.paralelo;
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8%9%10\n")
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9%10%11\n")
                .arg(QStringLiteral("month"), -6)
                .arg(QStringLiteral("run s"), 9)
                .arg(QStringLiteral("floor s"), 9)
@@ -347,6 +355,7 @@ int main(int argc, char* argv[])
                .arg(QStringLiteral("cpu"), 6)
                .arg(QStringLiteral("seed s"), 9)
                .arg(QStringLiteral("/seed"), 6)
+               .arg(QStringLiteral("cpu"), 6)
                .arg(QStringLiteral("peak MiB"), 9)
                .arg(comReferencia ? QStringLiteral("  reference peak MiB") : QString())
                .arg(comParalelo ? QStringLiteral("  2 attachments s  vs floor  vs seed") : QString());
@@ -354,7 +363,7 @@ int main(int argc, char* argv[])
     for (const MedidaMes& m : meses) {
         picoPorMes = picoPorMes && m.picoDoMes;
         const auto ref = picosReferencia.find(m.mes);
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8%9%10\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9%10%11\n")
                    .arg(QStringLiteral("%1").arg(m.mes, 2, 10, QLatin1Char('0')), -6)
                    .arg(segundos(m.execucaoNs), 9, 'f', 2)
                    .arg(segundos(m.pisoNs), 9, 'f', 2)
@@ -362,6 +371,7 @@ int main(int argc, char* argv[])
                    .arg(razao(m.execucaoCpuNs, m.pisoCpuNs), 6)
                    .arg(segundos(m.sementeNs), 9, 'f', 2)
                    .arg(razao(m.execucaoNs, m.sementeNs), 6)
+                   .arg(razao(m.execucaoCpuNs, m.sementeCpuNs), 6)
                    .arg(mib(m.picoKb), 9, 'f', 1)
                    .arg(ref != picosReferencia.end() ? QStringLiteral("  %1").arg(mib(ref->second), 19, 'f', 1)
                                                      : QString())
