@@ -388,6 +388,8 @@ CREATE TABLE DESPES (
 CREATE INDEX IX_DESPES_PKEMPA ON DESPES (PKEMPA);
 CREATE INDEX IX_DESPES_FICHA ON DESPES (FICHA);
 CREATE INDEX IX_DESPES_DATAE ON DESPES (DATAE);
+/* The budget-unit window asks, unit by unit, whether a commitment names it. */
+CREATE INDEX IX_DESPES_CODLO_ANT ON DESPES (CODLO_ANT);
 
 /* Sub-commitments: partial liquidations of a commitment, numbered from 1
    (sub-number 0 stands for the whole commitment). */
@@ -485,6 +487,8 @@ CREATE TABLE RECEIT (
 );
 CREATE INDEX IX_RECEIT_FICHA ON RECEIT (FICHA);
 CREATE INDEX IX_RECEIT_PKEMP ON RECEIT (PKEMP);
+/* The withholding and transfer files read the month's entries. */
+CREATE INDEX IX_RECEIT_DTLAN ON RECEIT (DTLAN);
 
 /* ---------------------------------------------------------------------- */
 /* Procurement and contracts                                              */

@@ -6,14 +6,17 @@
 #include "export/Primitivas.h"
 #include "export/RegrasDespesa.h"
 
+#include <QHash>
+
+#include <optional>
+
 namespace virer::exporta {
 
 namespace {
 
 // Whether an amount is written with a digit other than zero (two decimals, no sign).
-bool quantiaPositiva(const db::Valor& v)
+bool quantiaPositiva(const ValorCampo& q)
 {
-    const ValorCampo q = quantia(v);
     const QString texto = std::holds_alternative<double>(q) ? CampoValor(std::get<double>(q))
                                                              : CampoValor(std::get<virer::Decimal>(q));
     for (QChar c : SoNumeros(texto))
@@ -49,6 +52,86 @@ QString somaPagamento(bool caixa, const QString& empresa)
         + empresa
         + QStringLiteral(" AND (T.CODAUDESP IS NOT DISTINCT FROM ?) AND (A.NEMPG = ?) AND (A.NUMSUB = ?)");
 }
+
+// Those totals for every payment of the period in one pass, by unit, commitment, sub-number
+// and kind (cash or bank), instead of one statement per row.
+QString somasPagamentos(const QString& empresa)
+{
+    return QStringLiteral("SELECT T.CODAUDESP AS UNIDADE, A.NEMPG, A.NUMSUB, "
+                          "CASE WHEN E.BALCO LIKE '3111%' THEN 1 ELSE 0 END AS CAIXA, "
+                          "COALESCE(SUM(A.VALOR), 0) AS VALOR ")
+        + QLatin1String(rateioJoins)
+        + QStringLiteral("WHERE (A.DTLAN >= ? AND A.DTLAN <= ?) "
+                         "AND (C.EXTRA = 'N') "
+                         "AND (NOT C.BALCO LIKE '3211%' OR C.BALCO IS NULL) "
+                         "AND (A.VALOR > 0)")
+        + empresa + QStringLiteral(" GROUP BY 1, 2, 3, 4");
+}
+
+// A payment's key among the totals: the unit may be null (it matches the units without a
+// court code), the commitment and sub-number never match when null.
+QString chavePagamento(const db::Valor& unidade, const db::Valor& nempg, const db::Valor& numsub, bool caixa)
+{
+    return (unidade.nulo() ? QStringLiteral("-") : QStringLiteral("+") + unidade.texto()) + QChar(u'\x1f')
+        + nempg.texto() + QChar(u'\x1f') + numsub.texto() + QChar(u'\x1f') + QChar(caixa ? u'C' : u'B');
+}
+
+// The amount of a payment row, read from the period's totals or by the row's own statement.
+class TotaisPagamento {
+public:
+    TotaisPagamento(Arquivo& a, const QString& empresa)
+        : porLinha_(a.ctx().consultasPorLinha)
+    {
+        if (porLinha_) {
+            somaCaixa_.emplace(a.prepara(somaPagamento(true, empresa)));
+            somaBanco_.emplace(a.prepara(somaPagamento(false, empresa)));
+            definePeriodo(*somaCaixa_, a.ctx());
+            definePeriodo(*somaBanco_, a.ctx());
+            return;
+        }
+        db::Consulta q = a.prepara(somasPagamentos(empresa));
+        definePeriodo(q, a.ctx());
+        q.abre();
+        while (q.proxima()) {
+            const db::Valor nempg = q.campo(1);
+            const db::Valor numsub = q.campo(2);
+            if (nempg.nulo() || numsub.nulo())
+                continue;
+            totais_.insert(chavePagamento(q.campo(0), nempg, numsub, q.campo(3).inteiro() == 1),
+                           quantia(q.campo(4)));
+        }
+    }
+
+    // The total of the row's payment and kind; empty when it adds up to nothing.
+    std::optional<ValorCampo> total(const db::Valor& unidade, const db::Valor& nempg, const db::Valor& numsub,
+                                    bool caixa)
+    {
+        std::optional<ValorCampo> valor;
+        if (porLinha_) {
+            db::Consulta& soma = caixa ? *somaCaixa_ : *somaBanco_;
+            soma.define(2, parametro(unidade));
+            soma.define(3, parametro(nempg));
+            soma.define(4, parametro(numsub));
+            soma.abre();
+            if (soma.proxima())
+                valor = quantia(soma.campo(0));
+            soma.fecha();
+        } else if (!nempg.nulo() && !numsub.nulo()) {
+            const auto it = totais_.constFind(chavePagamento(unidade, nempg, numsub, caixa));
+            if (it != totais_.constEnd())
+                valor = *it;
+        }
+        if (valor && !quantiaPositiva(*valor))
+            valor.reset();
+        return valor;
+    }
+
+private:
+    bool porLinha_;
+    std::optional<db::Consulta> somaCaixa_;
+    std::optional<db::Consulta> somaBanco_;
+    QHash<QString, ValorCampo> totais_;
+};
 
 Layout layoutPagamentos()
 {
@@ -98,11 +181,7 @@ void geraPagamentos(Arquivo& a)
     definePeriodo(q, ctx);
     definePeriodo(q, ctx, 2);
 
-    db::Consulta somaCaixa = a.prepara(somaPagamento(true, empresa));
-    db::Consulta somaBanco = a.prepara(somaPagamento(false, empresa));
-    for (db::Consulta* s : {&somaCaixa, &somaBanco}) {
-        definePeriodo(*s, ctx);
-    }
+    TotaisPagamento totais(a, empresa);
 
     q.abre();
     while (a.proxima(q)) {
@@ -110,21 +189,11 @@ void geraPagamentos(Arquivo& a)
         const QString nempg = q.campo("NEMPG").texto().trimmed();
         const QString conta = q.campo("CONTA").texto().trimmed();
 
-        db::Consulta& soma = conta == contaCaixa ? somaCaixa : somaBanco;
-        soma.define(2, parametro(unidade));
-        soma.define(3, parametro(q.campo("NEMPG")));
-        soma.define(4, parametro(q.campo("NUMSUB")));
-        soma.abre();
-        if (!soma.proxima())
-            continue;
-        const db::Valor total = soma.campo("VALOR");
         // A payment whose shares of this kind add up to nothing is not sent; not an error.
-        if (!quantiaPositiva(total)) {
-            soma.fecha();
+        const std::optional<ValorCampo> valor =
+            totais.total(unidade, q.campo("NEMPG"), q.campo("NUMSUB"), conta == contaCaixa);
+        if (!valor)
             continue;
-        }
-        const ValorCampo valor = quantia(total);
-        soma.fecha();
 
         const QString fonte = q.campo("VINCODIGO_TCE").texto().trimmed();
         const bool semFonte = SoNumeros(fonte).isEmpty();
@@ -142,7 +211,7 @@ void geraPagamentos(Arquivo& a)
 
         const bool caixa = q.campo("BALCO").texto().left(4) == u"3111";
         a.escreve({ctx.unidadeGestora, ctx.mexer, unidade.texto(), nempg, q.campo("NUMSUB").texto(),
-                   q.campo("DTLAN").data(), valor, caixa ? contaCaixa : conta, q.campo("CHEQN").texto(),
+                   q.campo("DTLAN").data(), *valor, caixa ? contaCaixa : conta, q.campo("CHEQN").texto(),
                    QStringLiteral("00000000000"), QStringLiteral("000"), QStringLiteral("000000"),
                    QStringLiteral("000000000000"), semFonte ? QStringLiteral("99") : fonte,
                    ctx.unidadeGestora});

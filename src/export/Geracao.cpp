@@ -4,6 +4,7 @@
 #include "core/DiagnosticoConexao.h"
 #include "core/ErroSistema.h"
 #include "export/ExecucaoGeracao.h"
+#include "export/IndicesGeracao.h"
 #include "export/PreCondicoes.h"
 #include "export/RegrasJanela.h"
 #include "export/TravaGeracao.h"
@@ -254,6 +255,9 @@ void Geracao::corre(const FormularioGeracao& formulario, Execucao& exec)
     exec.inicio = QDateTime::currentDateTime();
     if (confereCpf(formulario.edCPF).resultado == ConferenciaCpf::Resultado::DigitosVerificadores)
         r.avisos.push_back(Mensagem{mensagemCpfDigitos(formulario.edCPF), kAtencao, Icone::Aviso, false});
+    // A database without an index the heaviest files rely on gets the same files, later.
+    if (std::optional<Mensagem> aviso = avisoIndicesAusentes(indicesAusentes(sessao_)))
+        r.avisos.push_back(std::move(*aviso));
 
     // Every file in the output folder itself, whatever the settings hold.
     // (A folder without its last separator makes its name part of the files' names: the
@@ -315,6 +319,7 @@ void Geracao::corre(const FormularioGeracao& formulario, Execucao& exec)
     ctx.camRecExtra = leParametro(QStringLiteral("CAM_REC_EXTRA")).trimmed();
     ctx.camDepExtra = leParametro(QStringLiteral("CAM_DEP_EXTRA")).trimmed();
     ctx.licitacao = leParametro(QStringLiteral("LICITACAO")).trimmed();
+    ctx.consultasPorLinha = porLinha_;
     observador_.execucaoAceita(formulario);
     try {
         ctx.pastaTabelas = PegaDiretorio(QStringLiteral("TD"));

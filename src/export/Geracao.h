@@ -135,6 +135,8 @@ public:
     // sequential run; the front end hears of each file in the court's order, and the stop
     // request still ends the run at a file boundary.
     void defineAnexos(int anexos) { anexos_ = anexos < 1 ? 1 : anexos; }
+    // The files' statements as first written (ContextoGeracao::consultasPorLinha).
+    void defineConsultasPorLinha(bool porLinha) { porLinha_ = porLinha; }
 
     struct Execucao;  // one run's state (export/ExecucaoGeracao.h)
 
@@ -154,6 +156,7 @@ private:
     LogErros log_;
     std::vector<DefinicaoArquivo> tabela_;
     int anexos_ = 2;
+    bool porLinha_ = false;
 };
 
 }  // namespace virer::exporta

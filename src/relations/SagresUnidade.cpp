@@ -1,5 +1,9 @@
 #include "relations/SagresUnidade.h"
 
+#include <QSet>
+
+#include <vector>
+
 namespace virer::relacoes {
 
 TabelaEditavel tabelaUnidades()
@@ -19,7 +23,7 @@ TabelaEditavel tabelaUnidades()
 
 const char* const kSqlUnidades = "SELECT * FROM TABUNIDADE";
 
-const char* const kSqlListaUnidades = R"SQL(SELECT DISTINCT
+const char* const kSqlListaUnidadesUniao = R"SQL(SELECT DISTINCT
    T.CODLO AS "CODLO"
  FROM TABUNIDADE T
    INNER JOIN DESDIS D               ON D.CODLO   = T.CODLO
@@ -46,15 +50,84 @@ WHERE
 AND (C.VADEM > 0)
 AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')))SQL";
 
-QStringList unidadesEmUso(db::Sessao& sessao, int ano)
+namespace {
+
+// Each unit with a code, and what its budget fichas and commitments tell: 1 in use, 0 not in use,
+// 2 only the carried-over commitments can tell (a commitment names the unit, but no commitment of
+// a registered entity's ficha does). The union's third part lists a unit only through a
+// commitment that names it, so without one the procedure is never asked.
+const char* const kSqlUsoUnidades = R"SQL(SELECT T.CODLO,
+   CASE
+     WHEN EXISTS (SELECT 1 FROM DESDIS D INNER JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA
+                   WHERE D.CODLO = T.CODLO AND D.EXTRA = 'N') THEN 1
+     WHEN NOT EXISTS (SELECT 1 FROM DESPES P WHERE P.CODLO_ANT = T.CODLO) THEN 0
+     WHEN EXISTS (SELECT 1 FROM DESPES P
+                    INNER JOIN DESDIS D ON D.FICHA = P.FICHA
+                    INNER JOIN TABEMPRESA E ON E.EMPRESA = D.EMPRESA
+                   WHERE P.CODLO_ANT = T.CODLO) THEN 1
+     ELSE 2
+   END AS USO
+ FROM TABUNIDADE T
+WHERE (NOT T.CODLO IS NULL) AND (T.CODLO <> '')
+ORDER BY T.CODLO)SQL";
+
+// The union's third part alone: the units of the commitments with something to pay on 1 January.
+const char* const kSqlUnidadesRestos = R"SQL(SELECT DISTINCT
+   P.CODLO_ANT AS "CODLO"
+ FROM CALCULA_APAGAR(?) C
+   INNER JOIN DESDIS D              ON D.FICHA = C.FICHA
+   INNER JOIN DESPES P              ON P.PKEMP = C.PKEMP
+   LEFT  JOIN TABUNIDADE T          ON T.CODLO = P.CODLO_ANT
+   LEFT  JOIN TABEMPRESA E           ON E.EMPRESA = D.EMPRESA
+WHERE
+    (D.BALCO LIKE '3211%')
+AND (C.VADEM > 0)
+AND ((NOT P.CODLO_ANT IS NULL) AND (P.CODLO_ANT <> '')))SQL";
+
+QStringList codigos(db::Sessao& sessao, const char* sql, int ano)
 {
-    db::Consulta c = sessao.prepara(QString::fromUtf8(kSqlListaUnidades));
+    db::Consulta c = sessao.prepara(QString::fromUtf8(sql));
     c.define(0, QDate(ano, 1, 1));
     c.abre();
-    QStringList codigos;
+    QStringList lidos;
     while (c.proxima())
-        codigos << c.campo(0).texto();
-    return codigos;
+        lidos << c.campo(0).texto();
+    return lidos;
+}
+
+}  // namespace
+
+QStringList unidadesDaUniao(db::Sessao& sessao, int ano)
+{
+    return codigos(sessao, kSqlListaUnidadesUniao, ano);
+}
+
+QStringList unidadesEmUso(db::Sessao& sessao, int ano)
+{
+    // The procedure reads every commitment of the year and takes seconds on a large database.
+    struct Unidade {
+        QString codigo;
+        int uso;
+    };
+    std::vector<Unidade> unidades;
+    bool perguntarRestos = false;
+    {
+        db::Consulta c = sessao.prepara(QString::fromUtf8(kSqlUsoUnidades));
+        c.abre();
+        while (c.proxima()) {
+            unidades.push_back({c.campo(0).texto(), int(c.campo(1).inteiro())});
+            perguntarRestos = perguntarRestos || unidades.back().uso == 2;
+        }
+    }
+    QSet<QString> restos;
+    if (perguntarRestos)
+        for (const QString& codigo : codigos(sessao, kSqlUnidadesRestos, ano))
+            restos.insert(codigo.trimmed());
+    QStringList lista;
+    for (const Unidade& u : unidades)
+        if ((u.uso == 1 || (u.uso == 2 && restos.contains(u.codigo.trimmed()))) && !lista.contains(u.codigo))
+            lista << u.codigo;
+    return lista;
 }
 
 }  // namespace virer::relacoes

@@ -173,23 +173,29 @@ struct Fixture {
     std::map<Caso, Execucao> execucoes;
 };
 
-Execucao executa(Fixture& fx, Caso caso, const QString& mes, bool consolidado)
+PedidoExecucao pedido(Fixture& fx, Caso caso, const QString& pasta)
 {
-    return executaGeracao(
-        *fx.instalacao,
-        {.mes = mes,
-         .pasta = fx.saida.path() + QLatin1Char('/') + QLatin1String(nomeCaso(caso)) + QLatin1Char('/'),
-         .consolidado = consolidado,
-         .primeiro = 12,
-         .ultimo = 20,
-         .parametros = {{QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("323")},
-                        {QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("3236")}},
-         .ajuste = [caso](exporta::FormularioGeracao& f) {
-             if (caso == Caso::MarcoEmpresa1) {
-                 f.chINICIAL = false;
-                 f.chValidar = true;
-             }
-         }});
+    const QString mes = caso == Caso::JaneiroConsolidado ? QStringLiteral("01")
+        : caso == Caso::FevereiroSemLei                  ? QStringLiteral("02")
+                                                         : QStringLiteral("03");
+    return {.mes = mes,
+            .pasta = fx.saida.path() + QLatin1Char('/') + pasta + QLatin1Char('/'),
+            .consolidado = caso != Caso::MarcoEmpresa1,
+            .primeiro = 12,
+            .ultimo = 20,
+            .parametros = {{QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("323")},
+                           {QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("3236")}},
+            .ajuste = [caso](exporta::FormularioGeracao& f) {
+                if (caso == Caso::MarcoEmpresa1) {
+                    f.chINICIAL = false;
+                    f.chValidar = true;
+                }
+            }};
+}
+
+Execucao executa(Fixture& fx, Caso caso)
+{
+    return executaGeracao(*fx.instalacao, pedido(fx, caso, QLatin1String(nomeCaso(caso))));
 }
 
 Fixture& fixture()
@@ -197,15 +203,15 @@ Fixture& fixture()
     static Fixture* fx = [] {
         auto* f = new Fixture;
         f->instalacao = std::make_unique<InstalacaoTeste>(2012, script());
-        f->execucoes[Caso::JaneiroConsolidado] = executa(*f, Caso::JaneiroConsolidado, QStringLiteral("01"), true);
-        f->execucoes[Caso::MarcoConsolidado] = executa(*f, Caso::MarcoConsolidado, QStringLiteral("03"), true);
-        f->execucoes[Caso::MarcoEmpresa1] = executa(*f, Caso::MarcoEmpresa1, QStringLiteral("03"), false);
+        f->execucoes[Caso::JaneiroConsolidado] = executa(*f, Caso::JaneiroConsolidado);
+        f->execucoes[Caso::MarcoConsolidado] = executa(*f, Caso::MarcoConsolidado);
+        f->execucoes[Caso::MarcoEmpresa1] = executa(*f, Caso::MarcoEmpresa1);
         {
             db::Sessao sessao(f->instalacao->opcoes());
             sessao.executa(QStringLiteral("DELETE FROM PARAMORC"));
             sessao.commit();
         }
-        f->execucoes[Caso::FevereiroSemLei] = executa(*f, Caso::FevereiroSemLei, QStringLiteral("02"), true);
+        f->execucoes[Caso::FevereiroSemLei] = executa(*f, Caso::FevereiroSemLei);
         return f;
     }();
     return *fx;
@@ -227,6 +233,16 @@ const char* nomeCaso(Caso caso)
 const Execucao& execucao(Caso caso)
 {
     return fixture().execucoes.at(caso);
+}
+
+Execucao execucaoPorLinha(Caso caso, int primeiro, int ultimo)
+{
+    Fixture& fx = fixture();
+    PedidoExecucao p = pedido(fx, caso, QLatin1String(nomeCaso(caso)) + QStringLiteral("_por_linha"));
+    p.primeiro = primeiro;
+    p.ultimo = ultimo;
+    p.porLinha = true;
+    return executaGeracao(*fx.instalacao, p);
 }
 
 QString pastaEsperada(const QString& grupo, Caso caso)

@@ -29,6 +29,9 @@ enum class Caso {
     FevereiroSemLei,     // February after the budget law was removed from PARAMORC
 };
 const Execucao& execucao(Caso caso);
+// The same case for files primeiro..ultimo only, with the statements as first written (one
+// summing statement per row where the files now sum in one pass), into a folder of its own.
+Execucao execucaoPorLinha(Caso caso, int primeiro, int ultimo);
 // Folder of the expected files of a group for a case: golden/<grupo>/<caso>/.
 QString pastaEsperada(const QString& grupo, Caso caso);
 const char* nomeCaso(Caso caso);

@@ -19,7 +19,7 @@ QString leDados()
     return QString::fromUtf8(f.readAll());
 }
 
-ExecucaoCompleta* executa()
+ExecucaoCompleta* executa(bool porLinha)
 {
     auto e = new ExecucaoCompleta;
     e->instalacao = std::make_unique<InstalacaoTeste>(2011, leDados());
@@ -34,7 +34,8 @@ ExecucaoCompleta* executa()
                                       .ajuste = [](exporta::FormularioGeracao& f) {
                                           f.chINICIAL = false;  // the opening files too
                                           f.chElenco = true;
-                                      }});
+                                      },
+                                      .porLinha = porLinha});
     e->resultado = std::move(r.resultado);
     e->mensagens = std::move(r.mensagens);
     return e;
@@ -44,7 +45,13 @@ ExecucaoCompleta* executa()
 
 const ExecucaoCompleta& execucaoCompleta()
 {
-    static const ExecucaoCompleta* execucao = executa();
+    static const ExecucaoCompleta* execucao = executa(false);
+    return *execucao;
+}
+
+const ExecucaoCompleta& execucaoCompletaPorLinha()
+{
+    static const ExecucaoCompleta* execucao = executa(true);
     return *execucao;
 }
 

@@ -29,6 +29,9 @@ struct ExecucaoCompleta {
 };
 
 const ExecucaoCompleta& execucaoCompleta();
+// The same run on an installation of its own, with the statements as first written (one
+// statement per row where the files now read in one pass).
+const ExecucaoCompleta& execucaoCompletaPorLinha();
 
 // golden/completa/, with a trailing "/".
 QString pastaEsperada();

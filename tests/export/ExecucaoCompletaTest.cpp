@@ -37,6 +37,29 @@ TEST(ExecucaoCompleta, QuarentaEQuatroArquivosIguaisAosEsperados)
     EXPECT_EQ(escritos.size(), 44) << escritos.join(QLatin1Char(' ')).toStdString();
 }
 
+// The statements as first written give the same 44 files, statuses and log.
+TEST(ExecucaoCompleta, ConsultasPorLinhaDaoOsMesmosArquivos)
+{
+    const ExecucaoCompleta& e = execucaoCompleta();
+    const ExecucaoCompleta& p = execucaoCompletaPorLinha();
+    for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos())
+        EXPECT_TRUE(mesmosBytes(pastaEsperada() + d.nome, p.caminho(d.nome))) << "file " << d.numero;
+    ASSERT_EQ(p.resultado.status.size(), e.resultado.status.size());
+    for (size_t i = 0; i < e.resultado.status.size(); ++i)
+        EXPECT_EQ(p.resultado.status[i].codigo() + QString::number(p.resultado.status[i].linhas),
+                  e.resultado.status[i].codigo() + QString::number(e.resultado.status[i].linhas))
+            << e.resultado.status[i].arquivo.toStdString();
+    EXPECT_EQ(p.resultado.mensagem, e.resultado.mensagem);
+    const exporta::LogErros logEsperado = exporta::LogErros::carrega(e.caminhoLog());
+    const exporta::LogErros log = exporta::LogErros::carrega(p.caminhoLog());
+    const auto& esperados = logEsperado.registros();
+    const auto& registros = log.registros();
+    ASSERT_EQ(registros.size(), esperados.size());
+    for (size_t i = 0; i < registros.size(); ++i)
+        EXPECT_EQ(QStringLiteral("%1 %2 %3 %4").arg(registros[i].seq).arg(registros[i].tipo, registros[i].id, registros[i].erro),
+                  QStringLiteral("%1 %2 %3 %4").arg(esperados[i].seq).arg(esperados[i].tipo, esperados[i].id, esperados[i].erro));
+}
+
 TEST(ExecucaoCompleta, StatusDeCadaArquivoEMensagemFinal)
 {
     const ExecucaoCompleta& e = execucaoCompleta();

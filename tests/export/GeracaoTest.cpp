@@ -254,6 +254,44 @@ TEST_F(GeracaoTest, WholeTableOnAnEmptyMonthWritesFortyFourEmptyFiles)
     EXPECT_EQ(r.status[17].arquivo, QStringLiteral("201001032011Pagamentos.txt"));
 }
 
+// The program never creates an index; a run on a database without one the heavy files rely
+// on writes the same files and tells the clerk which index and which files.
+TEST_F(GeracaoTest, MissingIndexIsToldAsAWarningAndTheRunGoesOn)
+{
+    const std::vector<DefinicaoArquivo> tabela = {arquivo(1, QStringLiteral("Um.txt"), umaLinha(QStringLiteral("UM")))};
+    const ResultadoGeracao completo = executa(tabela);
+    ASSERT_EQ(completo.fim, FimGeracao::Sucesso);
+    EXPECT_TRUE(completo.avisos.empty()) << completo.avisos.front().texto.toStdString();
+
+    struct Caso {
+        const char* comando;
+        const char* nomeado;
+        const char* arquivos;
+    };
+    const Caso casos[] = {
+        {"ALTER INDEX IX_RATEIO_DTLAN INACTIVE", "RATEIO_PAGAMENTO (DTLAN): ",
+         "Pagamentos.txt, EstornoPagamento.txt, PagamentosRestos.txt, EstornoPagamentoRestos.txt, RetencaoRestos.txt"},
+        {"DROP INDEX IX_CONDIA_DATAE", "CONDIA (DATAE): ", "DiarioFinanceiro.txt, LancamentoContabil.txt"},
+    };
+    QStringList esperados;
+    for (const Caso& c : casos) {
+        sessao->executa(QString::fromLatin1(c.comando));
+        sessao->commit();
+        esperados << QString::fromLatin1(c.nomeado) + QString::fromLatin1(c.arquivos);
+        QDir(saida.path()).removeRecursively();
+        QDir().mkpath(saida.path());
+        const ResultadoGeracao r = executa(tabela);
+        EXPECT_EQ(r.fim, FimGeracao::Sucesso) << c.comando;
+        EXPECT_EQ(conteudo(QStringLiteral("201001032011Um.txt")), QByteArray("0007UM    \r\n")) << c.comando;
+        ASSERT_EQ(r.avisos.size(), 1u) << c.comando;
+        EXPECT_EQ(r.avisos[0].icone, Icone::Aviso);
+        const QStringList linhas = r.avisos[0].texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& e : esperados)
+            EXPECT_TRUE(linhas.contains(e)) << c.comando << ": " << r.avisos[0].texto.toStdString();
+        EXPECT_EQ(linhas.size(), esperados.size() + 2) << r.avisos[0].texto.toStdString();
+    }
+}
+
 TEST_F(GeracaoTest, StopIsHonouredAtTheNextFileBoundary)
 {
     observador.pararDepoisDe = 2;

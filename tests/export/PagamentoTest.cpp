@@ -32,6 +32,27 @@ TEST(Pagamento, ArquivosIguaisAosEsperados)
                  {QStringLiteral("Pagamentos.txt"), QStringLiteral("EstornoPagamento.txt"), QStringLiteral("Retencao.txt")});
 }
 
+// The payments' totals read in one pass give the bytes and the log of one summing statement
+// per row (bank and cash halves, two accounts, a discount share, a unit without court code).
+TEST(Pagamento, SomasNumaPassadaIguaisAsSomasPorLinha)
+{
+    for (Caso caso : {Caso::JaneiroConsolidado, Caso::MarcoConsolidado, Caso::MarcoEmpresa1, Caso::FevereiroSemLei}) {
+        const Execucao porLinha = execucaoPorLinha(caso, 18, 20);
+        ASSERT_EQ(porLinha.resultado.status.size(), 3u) << nomeCaso(caso) << ": " << porLinha.resultado.mensagem.toStdString();
+        for (const QString& arquivo : {QStringLiteral("Pagamentos.txt"), QStringLiteral("EstornoPagamento.txt")}) {
+            EXPECT_TRUE(mesmosBytes(pastaEsperada(QStringLiteral("pagamento"), caso) + arquivo, porLinha.caminho(arquivo)))
+                << nomeCaso(caso);
+            EXPECT_EQ(porLinha.status(arquivo), execucao(caso).status(arquivo)) << nomeCaso(caso);
+        }
+        const auto esperados = execucao(caso).errosDe(17);
+        const auto erros = porLinha.errosDe(17);
+        ASSERT_EQ(erros.size(), esperados.size()) << nomeCaso(caso);
+        for (size_t i = 0; i < erros.size(); ++i)
+            EXPECT_EQ(erros[i].tipo + erros[i].id + erros[i].erro, esperados[i].tipo + esperados[i].id + esperados[i].erro)
+                << nomeCaso(caso);
+    }
+}
+
 TEST(Pagamento, ErrosDosPagamentos)
 {
     const Execucao& e = execucao(Caso::MarcoConsolidado);

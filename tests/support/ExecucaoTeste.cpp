@@ -80,6 +80,7 @@ ExecucaoTeste executaGeracao(const InstalacaoTeste& instalacao, const PedidoExec
         db::Sessao sessao(instalacao.opcoes());
         exporta::ObservadorGeracao observador;
         exporta::Geracao geracao(sessao, exercicio, instalacao.pasta(), observador);
+        geracao.defineConsultasPorLinha(pedido.porLinha);
         if (pedido.primeiro > 0) {
             std::vector<exporta::DefinicaoArquivo> tabela;
             for (const exporta::DefinicaoArquivo& d : exporta::tabelaArquivos())

@@ -46,6 +46,7 @@ struct PedidoExecucao {
     QString cpf = QStringLiteral("12345678909");
     Parametros parametros{};  // written to the installation's parameter file before the run
     std::function<void(exporta::FormularioGeracao&)> ajuste{};  // last changes to the form
+    bool porLinha = false;  // the statements as first written (Geracao::defineConsultasPorLinha)
 };
 
 // Writes `parametros` to the parameter file of `instalacao`.

@@ -216,6 +216,28 @@ void Bancada::execucaoMedida(int mes, const QString& pasta, MedidaMes& m, Result
         *log = geracao.log();
 }
 
+std::unique_ptr<GravacaoSessao> Bancada::grava(int mes, const QString& pasta, const std::vector<MedidaArquivo>& arquivos,
+                                               bool porLinha, ResultadoGeracao& r, LogErros& log)
+{
+    auto gravacao = std::make_unique<GravacaoSessao>();
+    std::vector<MedidaArquivo> descarte = arquivos;
+    Cronometro cronometro(descarte, gravacao.get());
+    Geracao geracao(*sessao_, mexer_, opcoes_.instalacao, cronometro);
+    geracao.defineAnexos(1);  // the listener hears the run's own session only
+    geracao.defineConsultasPorLinha(porLinha);
+    sessao_->defineEscuta(gravacao.get());
+    try {
+        r = geracao.executa(formulario(mes, pasta));
+    } catch (...) {
+        sessao_->defineEscuta(nullptr);
+        throw;
+    }
+    sessao_->defineEscuta(nullptr);
+    confereFim(r, mes);
+    log = geracao.log();
+    return gravacao;
+}
+
 MedidaMes Bancada::mede(int mes)
 {
     MedidaMes m;
@@ -227,25 +249,14 @@ MedidaMes Bancada::mede(int mes)
     }
     CanalTemporario silencio([](const Mensagem& msg) { return msg.pergunta ? Resposta::Sim : Resposta::Ok; });
 
+    std::unique_ptr<GravacaoSessao> semente;
+    ResultadoGeracao resultadoSemente;
+    LogErros logSemente;
     if (opcoes_.piso) {
         // The recording run: untimed, it only tells which statements the run sends.
-        auto gravacao = std::make_unique<GravacaoSessao>();
-        std::vector<MedidaArquivo> descarte = m.arquivos;
-        {
-            Cronometro cronometro(descarte, gravacao.get());
-            Geracao geracao(*sessao_, mexer_, opcoes_.instalacao, cronometro);
-            geracao.defineAnexos(1);  // the listener hears the run's own session only
-            sessao_->defineEscuta(gravacao.get());
-            ResultadoGeracao r;
-            try {
-                r = geracao.executa(formulario(mes, pastaVazia(opcoes_.saida, QStringLiteral("gravacao"))));
-            } catch (...) {
-                sessao_->defineEscuta(nullptr);
-                throw;
-            }
-            sessao_->defineEscuta(nullptr);
-            confereFim(r, mes);
-        }
+        ResultadoGeracao r;
+        LogErros log;
+        auto gravacao = grava(mes, pastaVazia(opcoes_.saida, QStringLiteral("gravacao")), m.arquivos, false, r, log);
         for (const GravacaoSessao::Trecho& t : gravacao->trechos()) {
             if (t.trecho <= 0)
                 continue;
@@ -288,6 +299,38 @@ MedidaMes Bancada::mede(int mes)
         }
         gravacao.reset();
         pastaVazia(opcoes_.saida, QStringLiteral("gravacao"));
+
+        if (opcoes_.semente) {
+            // The seed floor: the statements as first written, per-row statements included,
+            // recorded from a run of their own and replayed the same way.
+            semente = grava(mes, pastaVazia(opcoes_.saida, QStringLiteral("semente")), m.arquivos, true, resultadoSemente,
+                            logSemente);
+            for (int vez = 0; vez < opcoes_.repeticoes; ++vez) {
+                std::vector<qint64> porArquivo(m.arquivos.size(), 0);
+                std::vector<qint64> cpuPorArquivo(m.arquivos.size(), 0);
+                qint64 totalNs = 0;
+                qint64 totalCpuNs = 0;
+                db::Sessao piso(conexao_);
+                for (const TempoTrecho& t : reproduz(piso, *semente)) {
+                    totalNs += t.nanossegundos;
+                    totalCpuNs += t.cpuNanossegundos;
+                    if (t.trecho > 0) {
+                        const size_t i = static_cast<size_t>(indice[static_cast<size_t>(t.trecho)]);
+                        porArquivo[i] += t.nanossegundos;
+                        cpuPorArquivo[i] += t.cpuNanossegundos;
+                    }
+                }
+                const bool primeira = vez == 0;
+                m.sementeNs = primeira ? totalNs : std::min(m.sementeNs, totalNs);
+                m.sementeCpuNs = primeira ? totalCpuNs : std::min(m.sementeCpuNs, totalCpuNs);
+                for (size_t i = 0; i < m.arquivos.size(); ++i) {
+                    MedidaArquivo& a = m.arquivos[i];
+                    a.sementeNs = primeira ? porArquivo[i] : std::min(a.sementeNs, porArquivo[i]);
+                    a.sementeCpuNs = primeira ? cpuPorArquivo[i] : std::min(a.sementeCpuNs, cpuPorArquivo[i]);
+                }
+            }
+            semente.reset();
+        }
     }
 
     // The run itself, its peak memory measured from its start (the recording is gone by now);
@@ -315,6 +358,12 @@ MedidaMes Bancada::mede(int mes)
             a.execucaoCpuNs =
                 primeira ? e.arquivos[i].execucaoCpuNs : std::min(a.execucaoCpuNs, e.arquivos[i].execucaoCpuNs);
         }
+    }
+
+    if (opcoes_.piso && opcoes_.semente) {
+        m.diferencasSemente = diferencas(sequencial, logSequencial, QDir(opcoes_.saida).filePath(QStringLiteral("execucao")),
+                                         resultadoSemente, logSemente, QDir(opcoes_.saida).filePath(QStringLiteral("semente")));
+        pastaVazia(opcoes_.saida, QStringLiteral("semente"));
     }
 
     if (opcoes_.paralelo) {

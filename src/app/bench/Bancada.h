@@ -12,7 +12,13 @@
 #include <memory>
 #include <vector>
 
+namespace virer::exporta {
+class LogErros;
+}
+
 namespace virer::bancada {
+
+class GravacaoSessao;
 
 // The figures of one file in one month.
 struct MedidaArquivo {
@@ -26,6 +32,8 @@ struct MedidaArquivo {
     qint64 pisoNs = 0;          // the floor
     qint64 execucaoCpuNs = 0;   // the same in processor time
     qint64 pisoCpuNs = 0;
+    qint64 sementeNs = 0;       // the seed floor: the statements as first written, replayed
+    qint64 sementeCpuNs = 0;
 };
 
 struct MedidaMes {
@@ -40,6 +48,10 @@ struct MedidaMes {
     qint64 picoParaleloKb = 0;  // the same over two attachments
     bool picoDoMes = true;      // false: the process's peak (could not reset it per run)
     qint64 moldeNs = 0;         // floor of the run's frame (preconditions, between files)
+    qint64 sementeNs = 0;       // the seed floor: the statements as first written (one statement
+                                // per row where the files now read in one pass), replayed
+    qint64 sementeCpuNs = 0;
+    QString diferencasSemente;  // what the run with the statements as first written wrote otherwise
     std::vector<MedidaArquivo> arquivos;
     QStringList repetidos;      // statements prepared more than once inside one file
     QStringList entreArquivos;  // statement texts prepared by more than one file
@@ -53,6 +65,7 @@ struct OpcoesBancada {
     bool piso = true;           // false: the runs and their memory only
     int repeticoes = 2;         // each run and each floor; the least time counts
     bool paralelo = false;      // also the run over two attachments, compared with the sequential one
+    bool semente = true;        // also the seed floor (with the floor)
 };
 
 class Bancada {
@@ -65,6 +78,9 @@ public:
 
 private:
     exporta::FormularioGeracao formulario(int mes, const QString& pasta) const;
+    // An untimed run that records the statements it sends, file by file; its files go to `pasta`.
+    std::unique_ptr<GravacaoSessao> grava(int mes, const QString& pasta, const std::vector<MedidaArquivo>& arquivos,
+                                                bool porLinha, exporta::ResultadoGeracao& r, exporta::LogErros& log);
     // One timed run over `anexos` attachments; its error log copied to `log` when given.
     void execucaoMedida(int mes, const QString& pasta, MedidaMes& m, exporta::ResultadoGeracao& r, int anexos,
                         exporta::LogErros* log = nullptr);

@@ -22,13 +22,15 @@ using namespace virer::bancada;
 
 const char* const kAjuda =
     "Usage: virer-bench --instalacao DIR [--saida DIR] [--meses 1-12] [--referencia DIR]\n"
-    "                   [--repeticoes N] [--paralelo] [--memoria]\n"
+    "                   [--repeticoes N] [--paralelo] [--memoria] [--sem-semente]\n"
     "\n"
     "For each month, in this one process: the run itself into a scratch folder, timed file by\n"
     "file with its peak resident memory; and its floor, the same statements with the same\n"
     "parameters replayed on another attachment, every row fetched and every column read, with\n"
-    "no formatting and no writing. Prints a table per file, the months, the totals and a last\n"
-    "line \"ratio R, peak MiB M\".\n"
+    "no formatting and no writing. Its seed floor: the statements as first written (one summing\n"
+    "statement per row where the files now sum in one pass), recorded from a run of their own\n"
+    "and replayed the same way. Prints a table per file, the months, the totals and the last\n"
+    "lines \"seed ratio R\" (the run over its seed floor) and \"ratio R, peak MiB M\".\n"
     "\n"
     "  --instalacao DIR   the installation to measure (zorv.ini), e.g. the demo at escala 100\n"
     "  --saida DIR        scratch folder for the files (default: DIR/bench-saida)\n"
@@ -38,6 +40,7 @@ const char* const kAjuda =
     "  --repeticoes N     runs and floors of each month (default 2); the least time counts\n"
     "  --paralelo         also the run over two attachments, compared with the sequential one\n"
     "  --memoria          runs and peak memory only, no floor\n"
+    "  --sem-semente      no seed floor\n"
     "\n"
     "virer-bench --anexos --instalacao DIR [--mes MM] [--saida DIR]: each annex of the month\n"
     "(default 12), consolidated, to PDF against its statement alone, and its peak memory.\n"
@@ -152,6 +155,8 @@ int main(int argc, char* argv[])
             o.paralelo = true;
         else if (a == QLatin1String("--memoria"))
             soMemoria = true;
+        else if (a == QLatin1String("--sem-semente"))
+            o.semente = false;
         else if (a == QLatin1String("--help")) {
             out << kAjuda;
             return 0;
@@ -198,6 +203,13 @@ int main(int argc, char* argv[])
                        .arg(razao(m.execucaoNs, m.pisoNs))
                        .arg(razao(m.execucaoCpuNs, m.pisoCpuNs))
                        .arg(mib(m.picoKb), 0, 'f', 1);
+            if (o.semente)
+                err << QStringLiteral("          seed floor %1 s, seed ratio %2 (processor time %4); the seed form's files %3\n")
+                           .arg(segundos(m.sementeNs), 0, 'f', 2)
+                           .arg(razao(m.execucaoNs, m.sementeNs))
+                           .arg(m.diferencasSemente.isEmpty() ? QStringLiteral("identical")
+                                                              : QStringLiteral("DIFFERENT: ") + m.diferencasSemente)
+                           .arg(razao(m.execucaoCpuNs, m.sementeCpuNs));
             if (o.paralelo)
                 err << QStringLiteral("          two attachments: %1 s, processor time %2 s, peak %3 MiB\n")
                            .arg(segundos(m.paraleloNs), 0, 'f', 2)
@@ -234,6 +246,8 @@ int main(int argc, char* argv[])
         total.execucaoCpuNs += m.execucaoCpuNs;
         total.pisoCpuNs += m.pisoCpuNs;
         total.moldeNs += m.moldeNs;
+        total.sementeNs += m.sementeNs;
+        total.sementeCpuNs += m.sementeCpuNs;
         total.paraleloNs += m.paraleloNs;
         total.picoParaleloKb = std::max(total.picoParaleloKb, m.picoParaleloKb);
         total.picoKb = std::max(total.picoKb, m.picoKb);
@@ -249,6 +263,8 @@ int main(int argc, char* argv[])
             a.pisoNs += f.pisoNs;
             a.execucaoCpuNs += f.execucaoCpuNs;
             a.pisoCpuNs += f.pisoCpuNs;
+            a.sementeNs += f.sementeNs;
+            a.sementeCpuNs += f.sementeCpuNs;
             arquivos += f.execucaoNs;
             // A file that sent no statement this month (an option left it out) has no floor.
             if (f.execucoes > 0 && f.pisoNs > 0 && double(f.execucaoNs) / double(f.pisoNs) > pior[i]) {
@@ -263,8 +279,9 @@ int main(int argc, char* argv[])
 
     auto linha = [&](const QString& nome, const QString& lidas, const QString& escritas, const QString& preparos,
                      const QString& execucoes, const QString& execucao, const QString& piso, const QString& r,
-                     const QString& cpu, const QString& piorTexto) {
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10\n")
+                     const QString& cpu, const QString& semente, const QString& rSemente, const QString& cpuSemente,
+                     const QString& piorTexto) {
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10 %11 %12 %13\n")
                    .arg(nome, -44)
                    .arg(lidas, 10)
                    .arg(escritas, 9)
@@ -274,6 +291,9 @@ int main(int argc, char* argv[])
                    .arg(piso, 9)
                    .arg(r, 6)
                    .arg(cpu, 6)
+                   .arg(semente, 9)
+                   .arg(rSemente, 6)
+                   .arg(cpuSemente, 6)
                    .arg(piorTexto)
                    .trimmed()
             << '\n';
@@ -281,13 +301,17 @@ int main(int argc, char* argv[])
     auto s3 = [](qint64 ns) { return QString::number(segundos(ns), 'f', 3); };
     out << QStringLiteral("The year file by file: rows fetched, lines written, statements prepared and executed,\n"
                           "wall seconds of the run and of its floor, their ratio, the same ratio in processor\n"
-                          "time, and the worst month of the file.\n");
+                          "time, the seed floor (the statements as first written) and the run over it in wall and\n"
+                          "in processor time, and the worst month of the file against its floor.\n");
     linha(QStringLiteral("file"), QStringLiteral("rows"), QStringLiteral("lines"), QStringLiteral("prep"),
           QStringLiteral("exec"), QStringLiteral("run s"), QStringLiteral("floor s"), QStringLiteral("ratio"),
+          QStringLiteral("cpu"), QStringLiteral("seed s"), QStringLiteral("/seed"),
           QStringLiteral("cpu"), QStringLiteral("worst (month)"));
     qint64 lidas = 0, escritas = 0, preparos = 0, execucoes = 0;
     int acima = 0;
     double piorArquivo = 0;
+    int acimaSemente = 0;
+    double piorSemente = 0;
     for (size_t i = 0; i < ano.size(); ++i) {
         const MedidaArquivo& a = ano[i];
         lidas += a.linhasLidas;
@@ -299,46 +323,61 @@ int main(int argc, char* argv[])
             piorArquivo = std::max(piorArquivo, r);
             acima += r > 1.5 ? 1 : 0;
         }
+        if (a.execucoes > 0 && a.sementeNs > 0) {
+            const double r = double(a.execucaoNs) / double(a.sementeNs);
+            piorSemente = std::max(piorSemente, r);
+            acimaSemente += r > 1.0 ? 1 : 0;
+        }
         linha(QStringLiteral("%1 %2").arg(a.numero, 2).arg(a.nome), QString::number(a.linhasLidas),
               QString::number(a.linhasEscritas), QString::number(a.preparos), QString::number(a.execucoes),
               s3(a.execucaoNs), s3(a.pisoNs), a.execucoes > 0 ? razao(a.execucaoNs, a.pisoNs) : QStringLiteral("-"),
-              a.execucoes > 0 ? razao(a.execucaoCpuNs, a.pisoCpuNs) : QStringLiteral("-"),
+              a.execucoes > 0 ? razao(a.execucaoCpuNs, a.pisoCpuNs) : QStringLiteral("-"), s3(a.sementeNs),
+              a.execucoes > 0 ? razao(a.execucaoNs, a.sementeNs) : QStringLiteral("-"),
+              a.execucoes > 0 ? razao(a.execucaoCpuNs, a.sementeCpuNs) : QStringLiteral("-"),
               piorMes[i] > 0 ? QStringLiteral("%1 (%2)").arg(pior[i], 0, 'f', 2).arg(piorMes[i]) : QString());
     }
     linha(QStringLiteral("   frame: preconditions, between files"), {}, {}, {}, {}, s3(moldeExecucao), s3(total.moldeNs),
-          razao(moldeExecucao, total.moldeNs), {}, {});
+          razao(moldeExecucao, total.moldeNs), {}, {}, {}, {}, {});
     linha(QStringLiteral("total"), QString::number(lidas), QString::number(escritas), QString::number(preparos),
           QString::number(execucoes), s3(total.execucaoNs), s3(total.pisoNs), razao(total.execucaoNs, total.pisoNs),
-          razao(total.execucaoCpuNs, total.pisoCpuNs), {});
+          razao(total.execucaoCpuNs, total.pisoCpuNs), s3(total.sementeNs), razao(total.execucaoNs, total.sementeNs),
+          razao(total.execucaoCpuNs, total.sementeCpuNs), {});
     out << '\n';
 
     // ---- the months ----
     const bool comReferencia = !picosReferencia.empty();
     const bool comParalelo = o.paralelo;
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6%7%8\n")
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9%10%11\n")
                .arg(QStringLiteral("month"), -6)
                .arg(QStringLiteral("run s"), 9)
                .arg(QStringLiteral("floor s"), 9)
                .arg(QStringLiteral("ratio"), 6)
                .arg(QStringLiteral("cpu"), 6)
+               .arg(QStringLiteral("seed s"), 9)
+               .arg(QStringLiteral("/seed"), 6)
+               .arg(QStringLiteral("cpu"), 6)
                .arg(QStringLiteral("peak MiB"), 9)
                .arg(comReferencia ? QStringLiteral("  reference peak MiB") : QString())
-               .arg(comParalelo ? QStringLiteral("  2 attachments s  vs floor") : QString());
+               .arg(comParalelo ? QStringLiteral("  2 attachments s  vs floor  vs seed") : QString());
     bool picoPorMes = true;
     for (const MedidaMes& m : meses) {
         picoPorMes = picoPorMes && m.picoDoMes;
         const auto ref = picosReferencia.find(m.mes);
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6%7%8\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9%10%11\n")
                    .arg(QStringLiteral("%1").arg(m.mes, 2, 10, QLatin1Char('0')), -6)
                    .arg(segundos(m.execucaoNs), 9, 'f', 2)
                    .arg(segundos(m.pisoNs), 9, 'f', 2)
                    .arg(razao(m.execucaoNs, m.pisoNs), 6)
                    .arg(razao(m.execucaoCpuNs, m.pisoCpuNs), 6)
+                   .arg(segundos(m.sementeNs), 9, 'f', 2)
+                   .arg(razao(m.execucaoNs, m.sementeNs), 6)
+                   .arg(razao(m.execucaoCpuNs, m.sementeCpuNs), 6)
                    .arg(mib(m.picoKb), 9, 'f', 1)
                    .arg(ref != picosReferencia.end() ? QStringLiteral("  %1").arg(mib(ref->second), 19, 'f', 1)
                                                      : QString())
-                   .arg(comParalelo ? QStringLiteral("  %1 %2").arg(segundos(m.paraleloNs), 16, 'f', 2)
+                   .arg(comParalelo ? QStringLiteral("  %1 %2 %3").arg(segundos(m.paraleloNs), 16, 'f', 2)
                                           .arg(razao(m.paraleloNs, m.pisoNs), 9)
+                                          .arg(razao(m.paraleloNs, m.sementeNs), 8)
                                     : QString());
     }
     qint64 picoReferencia = 0;
@@ -348,19 +387,33 @@ int main(int argc, char* argv[])
     out << QStringLiteral("files above 1.5 times their floor over the year: %1 (worst %2)\n")
                .arg(acima)
                .arg(piorArquivo, 0, 'f', 2);
+    if (o.semente) {
+        QStringList diferentes;
+        for (const MedidaMes& m : meses)
+            if (!m.diferencasSemente.isEmpty())
+                diferentes << QStringLiteral("month %1: %2").arg(m.mes).arg(m.diferencasSemente);
+        out << QStringLiteral("files above their seed floor over the year: %1 (worst %2); the run with the statements "
+                              "as first written: status rows, error log and bytes %3\n")
+                   .arg(acimaSemente)
+                   .arg(piorSemente, 0, 'f', 2)
+                   .arg(diferentes.isEmpty() ? QStringLiteral("identical") : QStringLiteral("DIFFERENT"));
+        for (const QString& d : diferentes)
+            out << "  " << d << '\n';
+    }
     if (comParalelo) {
         QStringList diferentes;
         for (const MedidaMes& m : meses)
             if (!m.diferencas.isEmpty())
                 diferentes << QStringLiteral("month %1: %2").arg(m.mes).arg(m.diferencas);
-        out << QStringLiteral("two attachments: the year in %1 s (sequential run %2 s, floor %3 s: %4 of the floor); "
-                              "status rows, error log and bytes %5; peak MiB %6\n")
+        out << QStringLiteral("two attachments: the year in %1 s (sequential run %2 s, floor %3 s: %4 of the floor, "
+                              "%7 of the seed floor); status rows, error log and bytes %5; peak MiB %6\n")
                    .arg(segundos(total.paraleloNs), 0, 'f', 2)
                    .arg(segundos(total.execucaoNs), 0, 'f', 2)
                    .arg(segundos(total.pisoNs), 0, 'f', 2)
                    .arg(razao(total.paraleloNs, total.pisoNs))
                    .arg(diferentes.isEmpty() ? QStringLiteral("identical") : QStringLiteral("DIFFERENT"))
-                   .arg(mib(total.picoParaleloKb), 0, 'f', 1);
+                   .arg(mib(total.picoParaleloKb), 0, 'f', 1)
+                   .arg(razao(total.paraleloNs, total.sementeNs));
         for (const QString& d : diferentes)
             out << "  " << d << '\n';
     }
@@ -382,6 +435,8 @@ int main(int argc, char* argv[])
         out << QStringLiteral("peak MiB of a monthly run: %1 here, %2 at the reference installation\n")
                    .arg(mib(total.picoKb), 0, 'f', 1)
                    .arg(mib(picoReferencia), 0, 'f', 1);
+    if (o.semente)
+        out << QStringLiteral("seed ratio %1\n").arg(razao(total.execucaoNs, total.sementeNs));
     out << QStringLiteral("ratio %1, peak MiB %2\n").arg(razao(total.execucaoNs, total.pisoNs)).arg(mib(total.picoKb), 0, 'f', 1);
     return 0;
 }
