@@ -150,7 +150,7 @@ public:  // the case tables reach into the fixture
         definePastaInstalacao(inst->pasta());
         gravaParametro(QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("4121"));
         gravaParametro(QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("2121"));
-        gravaParametro(QStringLiteral("CPF"), QStringLiteral("123.456.789-01"));
+        gravaParametro(QStringLiteral("CPF"), QStringLiteral("123.456.789-09"));
         gravaParametro(QStringLiteral("TIPO"), QStringLiteral("2 - Decreto"));
         gravaParametro(QStringLiteral("UNIDADE"), QStringLiteral("201001"));
         gravaParametro(QStringLiteral("CAMINHO"), saida.path() + QLatin1Char('/'));
@@ -229,7 +229,7 @@ TEST_F(JanelaGeracao, AoMostrarEAEscolhaDoMes)
 {
     EXPECT_EQ(janela->mexer(), "2011");
     EXPECT_EQ(filho<QLabel>("lblTitulo")->text(), "S A G R E S  -  2011");
-    EXPECT_EQ(filho<QLineEdit>("edCPF")->text(), "123.456.789-01");
+    EXPECT_EQ(filho<QLineEdit>("edCPF")->text(), "123.456.789-09");
     EXPECT_EQ(filho<QComboBox>("cbAto")->currentText(), "2 - Decreto");
     EXPECT_EQ(filho<QLineEdit>("edUnidade")->text(), "201001");
     EXPECT_EQ(filho<QComboBox>("cboMesSAGRES")->placeholderText(), " <Escolha o Mês>");
@@ -342,6 +342,7 @@ TEST_F(JanelaGeracao, ExecucaoCompletaIgualAoMotor)
     filho<QCheckBox>("chINICIAL")->setChecked(false);
     filho<QCheckBox>("chElenco")->setChecked(true);
     filho<QLineEdit>("edNome")->setText("José da Silva");
+    filho<QLineEdit>("edCPF")->setText("123.456.789-01");
     defineEntidade("1");
     vistas.clear();
     gera();
@@ -359,9 +360,15 @@ TEST_F(JanelaGeracao, ExecucaoCompletaIgualAoMotor)
         EXPECT_EQ(item->text(4), m.linhas >= 0 ? saida.path() + QLatin1Char('/') + m.arquivo : QString());
         EXPECT_EQ(conteudo(saida.path() + QLatin1Char('/') + m.arquivo), conteudo(motor.pasta + m.arquivo));
     }
-    ASSERT_EQ(vistas.size(), 1u);
+    // The end box, then the warnings the run went on despite (this CPF's check digits).
+    ASSERT_FALSE(motor.resultado.avisos.empty());
+    ASSERT_EQ(vistas.size(), 1u + motor.resultado.avisos.size());
     EXPECT_EQ(vistas[0].texto, motor.mensagens.at(0).texto);
     EXPECT_EQ(vistas[0].icone, motor.mensagens.at(0).icone);
+    for (size_t i = 0; i < motor.resultado.avisos.size(); ++i) {
+        EXPECT_EQ(vistas[i + 1].texto, motor.resultado.avisos[i].texto);
+        EXPECT_EQ(vistas[i + 1].icone, Icone::Aviso);
+    }
     EXPECT_EQ(filho<QProgressBar>("GTodos")->value(), 0);
     EXPECT_TRUE(filho<QLabel>("lblStatus")->text().isEmpty());
     EXPECT_TRUE(filho<QPushButton>("btnGeraArq")->isEnabled());

@@ -459,6 +459,9 @@ void TfrmGeraArquivoTXT::terminou()
     const bool fechando = fecharAoTerminar_;
     if (!r.mensagem.isEmpty() && !(fechando && r.fim == FimGeracao::Cancelada)) {
         mostraMensagem(r.caixa());
+        // What the run went on despite (a CPF's check digits, a missing index), after its end.
+        for (const Mensagem& aviso : r.avisos)
+            mostraMensagem(aviso);
         if (QWidget* w = controleDoCampo(r.campo))
             w->setFocus();
     }
