@@ -15,7 +15,8 @@ ResultadoGravacao salvaJuntas(db::Sessao& sessao, const std::vector<TabelaEditav
         sessao.commit();
     ResultadoGravacao r;
     {
-        db::Transacao transacao(sessao);
+        // Never waits on a row another user is saving: the row is named and stays pending.
+        db::Transacao transacao(sessao, db::Travas::NaoEspera);
         for (auto t = tabelas.rbegin(); t != tabelas.rend(); ++t)
             (*t)->aplica(sessao, TabelaEditavel::Fase::Exclusoes, r);
         for (TabelaEditavel* t : tabelas)

@@ -271,6 +271,27 @@ ResultadoGravacao salvaJuntas(Tdm& dm, std::initializer_list<ModeloTabela*> mode
     }
 }
 
+void informaErroGravacao(Tdm& dm, const db::ErroBanco& erro)
+{
+    const QString pendentes = QStringLiteral(
+        "Nenhuma alteração foi gravada: as alterações continuam pendentes nesta janela; salve novamente");
+    if (erro.conexaoPerdida()) {
+        const QString base = dm.conectado() ? nomeDaBase(dm.Conexao().opcoes()) : QString();
+        dm.fechaConexao();
+        mostraMensagem(explicaErroBanco(erro, base) + QStringLiteral("\r\r") + pendentes
+                           + QStringLiteral(" quando o banco de dados voltar."),
+                       QStringLiteral("Erro"), Icone::Erro);
+        return;
+    }
+    if (erro.conflitoComOutroUsuario()) {
+        mostraMensagem(QString::fromUtf8(kTextoRegistroEmUso) + QStringLiteral("\r\r") + pendentes
+                           + QStringLiteral(" em instantes."),
+                       QStringLiteral("Atenção"), Icone::Aviso);
+        return;
+    }
+    dm.TrataErro(erro.texto());
+}
+
 void informaGravacao(const Tdm& dm, const ResultadoGravacao& resultado, const QString& sucesso, const QString& titulo)
 {
     if (resultado.ok()) {

@@ -122,4 +122,10 @@ ResultadoGravacao salvaJuntas(Tdm& dm, std::initializer_list<ModeloTabela*> mode
 // boxes TrataErro gives for a database error it recognises.
 void informaGravacao(const Tdm& dm, const ResultadoGravacao& resultado, const QString& sucesso, const QString& titulo);
 
+// What the clerk is told when a save ended on a database error (nothing was written). A lost
+// connection is closed in the data module, so the next save opens a new one, and the box says
+// why and that the changes are still pending; a row another user holds is named; any other
+// error goes to TrataErro.
+void informaErroGravacao(Tdm& dm, const db::ErroBanco& erro);
+
 }  // namespace virer

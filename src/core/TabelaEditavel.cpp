@@ -513,6 +513,17 @@ void TabelaEditavel::aplica(db::Sessao& sessao, Fase fase, ResultadoGravacao& r)
             l.gravada = true;
             ++r.gravadas;
         } catch (const db::ErroBanco& e) {
+            if (e.conexaoPerdida()) {
+                l.erro = e.texto();
+                throw;  // nothing more can be sent; the caller says why
+            }
+            // The engine's words for it begin with "deadlock", which the error translation
+            // treats as fatal; a save only has to name the row and keep it.
+            if (e.conflitoComOutroUsuario()) {
+                l.erro = QString::fromUtf8(kTextoRegistroEmUso);
+                r.falhas.push_back({tabela_, descreve(l), l.erro, false});
+                continue;
+            }
             l.erro = e.texto();
             r.falhas.push_back({tabela_, descreve(l), l.erro, true});
         }

@@ -76,6 +76,9 @@ struct ResultadoGravacao {
 // A row that matched nothing: deleted or changed by another user since it was read.
 inline constexpr const char* kTextoRegistroAlterado =
     "Registro não encontrado ou alterado por outro usuário desde que foi lido.";
+// A row another user's save holds right now (its transaction is not yet committed).
+inline constexpr const char* kTextoRegistroEmUso =
+    "Registro em uso por outro usuário, que está gravando este mesmo registro agora; salve novamente em instantes.";
 
 class TabelaEditavel {
 public:
@@ -133,8 +136,9 @@ public:
 
     // Writes every pending change in the session's current transaction, one statement per row,
     // each distinct statement prepared once: the deletes first, then updates and inserts. Rows
-    // that fail keep their change and get the error text; no row is confirmed here (see
-    // confirma()). A save over several tables runs the two phases itself (salvaJuntas).
+    // that fail keep their change and get the error text (a row held by another user's save
+    // gets kTextoRegistroEmUso); no row is confirmed here (see confirma()). A lost connection
+    // ends the writing: its ErroBanco is thrown, every change still pending. A save over several tables runs the two phases itself (salvaJuntas).
     ResultadoGravacao aplica(db::Sessao& sessao);
     enum class Fase { Exclusoes, InclusoesEAlteracoes };
     void aplica(db::Sessao& sessao, Fase fase, ResultadoGravacao& resultado);

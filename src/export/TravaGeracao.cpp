@@ -135,6 +135,9 @@ std::optional<QString> TravaGeracao::toma(const QString& caminho, const QString&
             const QByteArray descricao = descricaoDestaExecucao();
             if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, descricao.constData(), descricao.size(), 0) != descricao.size()) {
                 const int numero = errno;
+                // A full disk takes the name but not the description: no empty lock is left
+                // behind for the clerk to wonder about (it is ours, locked, as in solta()).
+                ::unlink(nome.constData());
                 ::close(fd);
                 falhaTrava(caminho, numero);
             }

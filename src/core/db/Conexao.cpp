@@ -13,6 +13,9 @@ namespace {
 // Read committed, record version, wait on locks; commits end the transaction.
 const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                               isc_tpb_wait};
+// The same without waiting: a save meets a row another copy of the program is writing.
+const unsigned char kTpbSemEspera[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                                       isc_tpb_rec_version, isc_tpb_nowait};
 
 class Xpb {
 public:
@@ -134,14 +137,15 @@ bool Conexao::largaSePerdida() noexcept
     return true;
 }
 
-ITransaction* Conexao::transacao()
+ITransaction* Conexao::transacao(bool semEspera)
 {
     if (largaSePerdida())
         throw erroDeConexaoPerdida();
     if (!transacao_) {
         IAttachment* a = anexo();
         Espera espera(*this);
-        transacao_.reset(a->startTransaction(status_(), sizeof kTpb, kTpb));
+        transacao_.reset(semEspera ? a->startTransaction(status_(), sizeof kTpbSemEspera, kTpbSemEspera)
+                                   : a->startTransaction(status_(), sizeof kTpb, kTpb));
         status_.verifica();
         iniciada_ = false;
     }
@@ -195,11 +199,11 @@ void Conexao::desfazDepoisDeFalha()
     throw erro;
 }
 
-void Conexao::inicia()
+void Conexao::inicia(bool semEspera)
 {
     if (transacao_)
         throw ErroBanco(QStringLiteral("Já existe uma transação aberta nesta sessão: conclua-a antes de iniciar outra."));
-    (void)transacao();
+    (void)transacao(semEspera);
     iniciada_ = true;
 }
 

@@ -37,12 +37,13 @@ public:
     // Throws ErroBanco once the connection was closed.
     Firebird::IAttachment* anexo();
     // The current transaction, started on demand.
-    Firebird::ITransaction* transacao();
+    Firebird::ITransaction* transacao(bool semEspera = false);
     bool emTransacao() const { return transacao_ != nullptr; }
     // The open transaction was begun by inicia(), not on demand by a statement.
     bool transacaoIniciada() const { return transacao_ != nullptr && iniciada_; }
-    // Starts a transaction; throws ErroBanco when one is already open.
-    void inicia();
+    // Starts a transaction; throws ErroBanco when one is already open. `semEspera`: a row
+    // another transaction holds fails at once instead of waiting for it.
+    void inicia(bool semEspera = false);
     // Ends the transaction; cursors still open lose their rows.
     void commit();
     // Makes the work durable and keeps the transaction and its open cursors (commit retaining).

@@ -10,6 +10,24 @@ ErroBanco::ErroBanco(const QString& texto, int sqlcode, long gdscode)
 {
 }
 
+bool ErroBanco::conexaoPerdida() const
+{
+    return detail::Status::conexaoPerdida(gdscode_);
+}
+
+bool ErroBanco::conflitoComOutroUsuario() const
+{
+    switch (gdscode_) {
+    case isc_lock_conflict:
+    case isc_deadlock:
+    case isc_update_conflict:
+    case isc_lock_timeout:
+        return true;
+    default:
+        return false;
+    }
+}
+
 namespace detail {
 
 namespace {

@@ -97,9 +97,9 @@ void Sessao::commitRetendo()
         impl_->conexao->escuta->fimTransacao(true);
 }
 
-void Sessao::inicia()
+void Sessao::inicia(Travas travas)
 {
-    impl_->conexao->inicia();
+    impl_->conexao->inicia(travas == Travas::NaoEspera);
 }
 
 void Sessao::rollback()

@@ -16,6 +16,10 @@
 
 namespace virer::db {
 
+// How a unit of work meets a row another transaction is still writing: it waits for that
+// transaction to end, or fails at once (a window's save: the clerk is told, never frozen).
+enum class Travas { Espera, NaoEspera };
+
 // One attachment and its current transaction (read committed, record version, wait).
 // A transaction starts on demand (or by inicia()); commit() and rollback() end it.
 class Sessao {
@@ -38,7 +42,7 @@ public:
 
     // Starts a transaction now rather than on demand; throws ErroBanco when one is open
     // (a transaction never takes up work it did not begin). See Transacao.
-    void inicia();
+    void inicia(Travas travas = Travas::Espera);
     // Commits the work and ends the transaction; rollback() undoes it and ends it. A cursor
     // still open then fails at its next proxima().
     void commit();

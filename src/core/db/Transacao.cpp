@@ -2,9 +2,9 @@
 
 namespace virer::db {
 
-Transacao::Transacao(Sessao& sessao) : sessao_(sessao)
+Transacao::Transacao(Sessao& sessao, Travas travas) : sessao_(sessao)
 {
-    sessao_.inicia();
+    sessao_.inicia(travas);
 }
 
 Transacao::~Transacao()

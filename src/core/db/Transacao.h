@@ -12,7 +12,7 @@ namespace virer::db {
 //     t.commit();
 class Transacao {
 public:
-    explicit Transacao(Sessao& sessao);
+    explicit Transacao(Sessao& sessao, Travas travas = Travas::Espera);
     ~Transacao();
     Transacao(const Transacao&) = delete;
     Transacao& operator=(const Transacao&) = delete;

@@ -448,6 +448,23 @@ void TfrmGeraArquivoTXT::terminou()
     btnVisualizar_->setEnabled(true);
     if (r.fim == FimGeracao::Abandonada)
         lstStatus_->clear();
+    // A run that failed or stopped in the middle of a file never published it: its row must not
+    // stay "being filled", as if that file were in the folder.
+    bool algumGerado = false;
+    for (int i = 0; i < lstStatus_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = lstStatus_->topLevelItem(i);
+        const QVariant icone = item->data(0, Qt::UserRole);
+        if (icone.isValid() && icone.toInt() != 2) {
+            algumGerado = algumGerado || icone.toInt() != 4;
+            continue;
+        }
+        item->setIcon(0, iconeStatus(4));
+        item->setData(0, Qt::UserRole, 4);
+        for (int coluna = 1; coluna < item->columnCount(); ++coluna)
+            item->setText(coluna, QString());
+        item->setToolTip(0, legendaStatus(4));
+        item->setData(0, Qt::AccessibleTextRole, textoAcessivelStatus(item->text(0), 4));
+    }
     btnVisualizar_->setVisible(r.fim == FimGeracao::ComErros);
     const bool escreveu =
         r.fim == FimGeracao::ComErros || r.fim == FimGeracao::Sucesso || r.fim == FimGeracao::NadaExportado;
@@ -458,7 +475,12 @@ void TfrmGeraArquivoTXT::terminou()
 
     const bool fechando = fecharAoTerminar_;
     if (!r.mensagem.isEmpty() && !(fechando && r.fim == FimGeracao::Cancelada)) {
-        mostraMensagem(r.caixa());
+        Mensagem caixa = r.caixa();
+        // Files of an earlier run may still be in the folder beside this run's.
+        if (r.fim == FimGeracao::Falha && algumGerado)
+            caixa.texto += QStringLiteral("\r\rSó os arquivos marcados na lista como gerados são desta execução; os "
+                                          "demais que estiverem na pasta são de uma geração anterior.");
+        mostraMensagem(caixa);
         // What the run went on despite (a CPF's check digits, a missing index), after its end.
         for (const Mensagem& aviso : r.avisos)
             mostraMensagem(aviso);

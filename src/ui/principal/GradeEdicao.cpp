@@ -144,6 +144,8 @@ bool carregaGrade(Tdm& dm, ModeloTabela* modelo, const QString& sql, const std::
     } catch (const db::ErroBanco& e) {
         modelo->limpa();
         mostraMensagem(explicaErroBanco(e, {}), QStringLiteral("Erro"), Icone::Erro);
+        if (e.conexaoPerdida())
+            dm.fechaConexao();  // the next load opens a new one
     } catch (const ErroBaseNaoEncontrada&) {
         modelo->limpa();  // the box was shown when the connection failed
     }
@@ -162,7 +164,7 @@ bool salvaGrades(Tdm& dm, std::initializer_list<ModeloTabela*> modelos, const QS
         informaGravacao(dm, r, sucesso, titulo);
         return r.ok();
     } catch (const db::ErroBanco& e) {
-        dm.TrataErro(e.texto());
+        informaErroGravacao(dm, e);
     } catch (const ErroBaseNaoEncontrada&) {
     }
     return false;

@@ -17,7 +17,7 @@ bool gravaCadastro(Tdm& dm, std::initializer_list<ModeloTabela*> modelos, const 
     try {
         r = salvaJuntas(dm, modelos, junto);
     } catch (const db::ErroBanco& e) {
-        dm.TrataErro(e.texto());
+        informaErroGravacao(dm, e);
         return false;
     } catch (const ErroBaseNaoEncontrada&) {
         return false;  // the box was shown when the connection failed
