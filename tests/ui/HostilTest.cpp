@@ -31,6 +31,7 @@
 #include "ui/reports/UAnexosTCE.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractProxyModel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -53,6 +54,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 using namespace virer;
 using namespace virer::ui;
@@ -171,9 +173,40 @@ void digita(QLineEdit* campo, const QString& texto)
     emit campo->editingFinished();
 }
 
-// Types `texto` into a grid cell through the view's own editor and commits it, as Enter does.
-void digitaNaCelula(QTableView* vista, const QModelIndex& celula, const QString& texto)
+// The view's index of a cell of the model under it (a grid may show it through proxies).
+QModelIndex naVista(const QTableView* vista, const QModelIndex& celula)
 {
+    std::vector<const QAbstractProxyModel*> cadeia;
+    for (const QAbstractItemModel* m = vista->model(); m && m != celula.model();) {
+        const auto* p = qobject_cast<const QAbstractProxyModel*>(m);
+        if (!p)
+            return {};
+        cadeia.push_back(p);
+        m = p->sourceModel();
+    }
+    QModelIndex i = celula;
+    for (auto it = cadeia.rbegin(); it != cadeia.rend(); ++it)
+        i = (*it)->mapFromSource(i);
+    return i;
+}
+
+// The characters of `texto` a key can type, at most 40 of them.
+QString teclasImprimiveis(const QString& texto)
+{
+    QString teclas;
+    for (QChar c : texto)
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F && teclas.size() < 40)
+            teclas += c;
+    return teclas;
+}
+
+// Types `texto` into a grid cell through the view's own editor and commits it, as Enter does;
+// `lista` gets the items of an editor that is a closed list.
+void digitaNaCelula(QTableView* vista, const QModelIndex& celulaDoModelo, const QString& texto,
+                    QStringList* lista = nullptr)
+{
+    const QModelIndex celula = naVista(vista, celulaDoModelo);
+    ASSERT_TRUE(celula.isValid()) << "célula fora da grade";
     vista->setFocus();
     vista->setCurrentIndex(celula);
     vista->edit(celula);
@@ -183,11 +216,19 @@ void digitaNaCelula(QTableView* vista, const QModelIndex& celula, const QString&
         linha->setText(texto);
     } else if (auto* data = qobject_cast<QDateEdit*>(editor.data())) {
         // A date box takes keys, not text: the printable ones are typed.
-        QString teclas;
-        for (QChar c : texto)
-            if (c.unicode() >= 0x20 && c.unicode() < 0x7F && teclas.size() < 40)
-                teclas += c;
-        QTest::keyClicks(data, teclas);
+        QTest::keyClicks(data, teclasImprimiveis(texto));
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor.data())) {
+        if (combo->isEditable()) {
+            combo->lineEdit()->setText(texto);
+        } else {
+            // A closed list: the keys look for an item, nothing else gets in.
+            QStringList itens;
+            for (int i = 0; i < combo->count(); ++i)
+                itens << combo->itemText(i);
+            if (lista)
+                *lista = itens;
+            QTest::keyClicks(combo, teclasImprimiveis(texto));
+        }
     } else {
         FAIL() << "editor inesperado: " << editor->metaObject()->className();
     }
@@ -198,45 +239,67 @@ void digitaNaCelula(QTableView* vista, const QModelIndex& celula, const QString&
         emit delegado->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-// One grid of a window: its view, its model and what "Salvar" does.
+// One grid of a window opened afresh: the window, its view, its model and its "Salvar".
 struct Grade {
-    const char* janela;
-    QTableView* vista;
-    ModeloTabela* modelo;
+    std::unique_ptr<QWidget> janela;
+    QTableView* vista = nullptr;
+    ModeloTabela* modelo = nullptr;
     std::function<void()> salva;
 };
+using AbreGrade = std::function<Grade()>;
 
-// Every editable cell of the grid's first row, every hostile value: refused in words (the cell
-// as it was), or written and read back on another attachment as plain text.
-int varreGrade(Ambiente& a, const Grade& g)
+// Every editable cell of the grid's first row, every hostile value, each in a window opened
+// afresh: refused in words (the cell as it was), or written and read back on another
+// attachment as plain text; the row is then put back as it was for the next case.
+int varreGrade(Ambiente& a, const char* nomeJanela, const AbreGrade& abre)
 {
     int tentativas = 0;
-    ModeloTabela* m = g.modelo;
-    EXPECT_GT(m->rowCount(), 0) << g.janela;
-    if (m->rowCount() == 0)
-        return 0;
-    const TabelaEditavel& t = m->tabela();
-    for (int coluna = 0; coluna < m->columnCount(); ++coluna) {
-        const QModelIndex celula = m->index(0, coluna);
-        if (!(m->flags(celula) & Qt::ItemIsEditable))
-            continue;
-        const int campo = m->campoDaColuna(coluna);
-        const CampoTabela& c = t.campo(campo);
+    std::vector<int> colunas;
+    {
+        Grade g = abre();
+        g.janela->show();
+        EXPECT_GT(g.modelo->rowCount(), 0) << nomeJanela;
+        if (g.modelo->rowCount() == 0)
+            return 0;
+        for (int coluna = 0; coluna < g.modelo->columnCount(); ++coluna)
+            if (g.modelo->flags(g.modelo->index(0, coluna)) & Qt::ItemIsEditable)
+                colunas.push_back(coluna);
+    }
+    EXPECT_FALSE(colunas.empty()) << nomeJanela;
+    for (const int coluna : colunas) {
         for (const teste::ValorHostil& v : valoresHostis()) {
-            const std::string nome = caso(g.janela, c.nome, v);
+            Grade g = abre();
+            g.janela->show();
+            ModeloTabela* m = g.modelo;
+            const TabelaEditavel& t = m->tabela();
+            EXPECT_GT(m->rowCount(), 0) << nomeJanela;
+            if (m->rowCount() == 0)
+                return tentativas;
+            const int campo = m->campoDaColuna(coluna);
+            const CampoTabela& c = t.campo(campo);
+            const std::string nome = caso(nomeJanela, c.nome, v);
             ++tentativas;
             const QVariant antes = t.valor(0, campo);
             const size_t caixasAntes = a.caixas.size();
-            digitaNaCelula(g.vista, m->index(0, coluna), v.texto);
+            QStringList itens;
+            digitaNaCelula(g.vista, m->index(0, coluna), v.texto, &itens);
             const QVariant depois = t.valor(0, campo);
             EXPECT_TRUE(a.caixasLimpas(caixasAntes)) << nome;
+            if (!itens.isEmpty()) {
+                // Chosen from a closed list: the cell holds one of its items (or its code).
+                const QString d = depois.toString();
+                EXPECT_TRUE(depois == antes || std::any_of(itens.begin(), itens.end(), [&](const QString& i) {
+                                return !d.isEmpty() && i.startsWith(d);
+                            }))
+                    << nome << ": " << d.toStdString();
+                continue;
+            }
             if (c.tipo != TipoCampo::Texto) {
                 // A number or a date: the text never gets in; a date box gives a date.
                 EXPECT_TRUE(depois == antes || depois.typeId() == QMetaType::QDate) << nome;
                 if (depois == antes && v.texto.trimmed() != textoDoValor(antes)) {
                     EXPECT_GT(a.caixas.size(), caixasAntes) << nome << ": recusado sem aviso";
                 }
-                m->reverteTodas();
                 continue;
             }
             if (depois.toString() != v.texto) {
@@ -256,19 +319,14 @@ int varreGrade(Ambiente& a, const Grade& g)
             const size_t antesDeSalvar = a.caixas.size();
             g.salva();
             EXPECT_TRUE(a.caixasLimpas(antesDeSalvar)) << nome;
-            if (t.quantasPendentes() > 0) {
+            if (m->tabela().quantasPendentes() > 0) {
                 // Not written: the clerk was told why and the edit waits.
                 EXPECT_GT(a.caixas.size(), antesDeSalvar) << nome;
-                m->reverteTodas();
                 continue;
             }
-            for (size_t k = 0, n = 0; k < size_t(t.quantosCampos()); ++k)
-                if (t.campo(int(k)).chave)
-                    chave[n++] = t.valor(0, int(k));
+            const QString onde = condicao.join(QStringLiteral(" AND "));
             const std::optional<QString> gravado =
-                a.le(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                         .arg(c.nome, t.tabela(), condicao.join(QStringLiteral(" AND "))),
-                     chave);
+                a.le(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(c.nome, t.tabela(), onde), chave);
             EXPECT_TRUE(gravado) << nome << ": linha não encontrada";
             if (!gravado)
                 continue;
@@ -276,6 +334,13 @@ int varreGrade(Ambiente& a, const Grade& g)
             while (lido.endsWith(QLatin1Char(' ')) && !comoGravado(v.texto).endsWith(QLatin1Char(' ')))
                 lido.chop(1);  // CHAR columns
             EXPECT_EQ(lido, comoGravado(v.texto)) << nome;
+            // The row as it was, for the next case.
+            std::vector<QVariant> volta{antes};
+            volta.insert(volta.end(), chave.begin(), chave.end());
+            db::Sessao s(a.inst.opcoes());
+            EXPECT_EQ(s.executa(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(t.tabela(), c.nome, onde), volta), 1)
+                << nome;
+            s.commit();
         }
     }
     return tentativas;
@@ -285,41 +350,49 @@ int varreGrade(Ambiente& a, const Grade& g)
 
 // ---- grids -----------------------------------------------------------------------------------
 
+template <class Janela, class... Args>
+std::unique_ptr<Janela> cria(Args&&... args)
+{
+    return std::make_unique<Janela>(std::forward<Args>(args)...);
+}
+
 TEST(Hostil, GradesDasJanelasDeRelacionamento)
 {
     Ambiente a;
     int tentativas = 0;
-    {
-        TFSagreEntidade w(a.dm);
-        w.show();
-        tentativas += varreGrade(a, {"TFSagreEntidade", w.DBGrid1(), w.cdsEntidade(), [&] { w.btnOKClick(); }});
-    }
-    {
-        TFSagresUnidade w(a.dm);
-        w.show();
-        tentativas += varreGrade(a, {"TFSagresUnidade", w.DBGrid1(), w.cdsUnidade(), [&] { w.btnOKClick(); }});
-    }
-    {
-        TfrmContaCorrentePI w(a.dm);
-        w.show();
-        tentativas += varreGrade(a, {"TfrmContaCorrentePI", w.grade(), w.cdsConta(), [&] { w.btnOKClick(); }});
-    }
-    {
-        TfrmContaContabilPI w(a.dm);
-        w.show();
-        tentativas += varreGrade(a, {"TfrmContaContabilPI", w.grade(), w.cdsConta(), [&] { w.btnOKClick(); }});
-    }
-    {
-        TFrmRelacionarFonte w(a.dm);
-        w.show();
-        tentativas += varreGrade(a, {"TFrmRelacionarFonte", w.DBGrid1(), w.cdsFonte(), [&] { w.btnOKClick(); }});
-    }
+    tentativas += varreGrade(a, "TFSagreEntidade", [&] {
+        auto w = cria<TFSagreEntidade>(a.dm);
+        auto* p = w.get();
+        return Grade{std::move(w), p->DBGrid1(), p->cdsEntidade(), [p] { p->btnOKClick(); }};
+    });
+    tentativas += varreGrade(a, "TFSagresUnidade", [&] {
+        auto w = cria<TFSagresUnidade>(a.dm);
+        auto* p = w.get();
+        return Grade{std::move(w), p->DBGrid1(), p->cdsUnidade(), [p] { p->btnOKClick(); }};
+    });
+    tentativas += varreGrade(a, "TfrmContaCorrentePI", [&] {
+        auto w = cria<TfrmContaCorrentePI>(a.dm);
+        auto* p = w.get();
+        return Grade{std::move(w), p->grade(), p->cdsConta(), [p] { p->btnOKClick(); }};
+    });
+    tentativas += varreGrade(a, "TfrmContaContabilPI", [&] {
+        auto w = cria<TfrmContaContabilPI>(a.dm);
+        auto* p = w.get();
+        return Grade{std::move(w), p->grade(), p->cdsConta(), [p] { p->btnOKClick(); }};
+    });
+    tentativas += varreGrade(a, "TFrmRelacionarFonte", [&] {
+        auto w = cria<TFrmRelacionarFonte>(a.dm);
+        auto* p = w.get();
+        return Grade{std::move(w), p->DBGrid1(), p->cdsFonte(), [p] { p->btnOKClick(); }};
+    });
     for (const ModoRelacionamento modo : {ModoRelacionamento::ReceitaExtra09, ModoRelacionamento::DespesaExtra10,
                                           ModoRelacionamento::ReceitaOrcamentaria11}) {
-        TFM9 w(a.dm, modo);
-        w.abre = [](QDialog*) { return int(QDialog::Rejected); };
-        w.show();
-        tentativas += varreGrade(a, {"TFM9", w.grade(), w.fichas(), [&] { w.btnOKClick(); }});
+        tentativas += varreGrade(a, "TFM9", [&] {
+            auto w = cria<TFM9>(a.dm, modo);
+            auto* p = w.get();
+            p->abre = [](QDialog*) { return int(QDialog::Rejected); };
+            return Grade{std::move(w), p->grade(), p->fichas(), [p] { p->btnOKClick(); }};
+        });
     }
     EXPECT_GT(tentativas, 0);
     std::cout << "[ hostis ] grades de relacionamento: " << tentativas << " valores digitados\n";
@@ -329,28 +402,25 @@ TEST(Hostil, GradesDaLicitacao)
 {
     Ambiente a;
     int tentativas = 0;
-    {
-        TFrmParticipantes w(a.dm, kConvite);
-        w.abre = [](TFrmPesqFornecedor*) { return int(QDialog::Rejected); };
-        w.show();
-        tentativas +=
-            varreGrade(a, {"TFrmParticipantes", w.grade(), w.cdsParticipantes(), [&] { w.btnSalvarClick(); }});
-    }
-    {
-        TFrmPropostas w(a.dm, kConvite);
-        w.show();
-        tentativas += varreGrade(a, {"TFrmPropostas", w.grade(), w.cdsPropostas(), [&] { w.btnSalvarClick(); }});
-    }
+    tentativas += varreGrade(a, "TFrmParticipantes", [&] {
+        auto w = cria<TFrmParticipantes>(a.dm, kConvite);
+        auto* p = w.get();
+        p->abre = [](TFrmPesqFornecedor*) { return int(QDialog::Rejected); };
+        return Grade{std::move(w), p->grade(), p->cdsParticipantes(), [p] { p->btnSalvarClick(); }};
+    });
+    tentativas += varreGrade(a, "TFrmPropostas", [&] {
+        auto w = cria<TFrmPropostas>(a.dm, kConvite);
+        auto* p = w.get();
+        return Grade{std::move(w), p->grade(), p->cdsPropostas(), [p] { p->btnSalvarClick(); }};
+    });
     {
         // The register's list is for reading: no cell of it takes text.
         TFrmLicitacao w(a.dm);
         w.show();
         w.cbEntidade()->setCurrentIndex(0);
         w.cbEntidadeChange();
-        ModeloTabela* lista = w.cdsLista();
-        ASSERT_GT(lista->rowCount(), 0);
-        for (int c = 0; c < lista->columnCount(); ++c)
-            EXPECT_FALSE(lista->flags(lista->index(0, c)) & Qt::ItemIsEditable) << c;
+        ASSERT_GT(w.cdsLista()->rowCount(), 0);
+        EXPECT_EQ(w.dbgLicitacao()->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
     EXPECT_GT(tentativas, 0);
     std::cout << "[ hostis ] grades da licitação: " << tentativas << " valores digitados\n";
@@ -369,21 +439,28 @@ TEST(Hostil, FormularioDaLicitacao)
     struct Entrada {
         const char* nome;
         std::function<void(const QString&)> digita;
-        const char* coluna;  // where a taken text is stored; null: never a text column
+        std::function<QString()> mostrado;  // what the control shows once typed into
+        const char* coluna;                 // where a taken text is stored; null: never a text column
     };
+    int numero = 100000000;
+    QString prefixo;  // nine digits of the number, another for each case
     const std::vector<Entrada> entradas = {
-        {"edNumero", [&](const QString& t) { digita(w.edNumero(), QStringLiteral("123456789") + t); }, "NUMERO"},
-        {"cbModalidade", [&](const QString& t) { digita(w.cbModalidade()->lineEdit(), t); }, "MODALIDADE"},
-        {"cbTipo", [&](const QString& t) { digita(w.cbTipo()->lineEdit(), t); }, "TIPO"},
-        {"edEmpresa", [&](const QString& t) { digita(w.edEmpresa(), t); }, nullptr},
-        {"edValor", [&](const QString& t) { digita(w.edValor(), t); }, nullptr},
-        {"edProposta", [&](const QString& t) { digita(w.edProposta(), t); }, nullptr},
+        {"edNumero", [&](const QString& t) { digita(w.edNumero(), prefixo + t); }, [&] { return w.edNumero()->text(); },
+         "NUMERO"},
+        {"cbModalidade", [&](const QString& t) { digita(w.cbModalidade()->lineEdit(), t); },
+         [&] { return w.cbModalidade()->currentText(); }, "MODALIDADE"},
+        {"cbTipo", [&](const QString& t) { digita(w.cbTipo()->lineEdit(), t); }, [&] { return w.cbTipo()->currentText(); },
+         "TIPO"},
+        {"edEmpresa", [&](const QString& t) { digita(w.edEmpresa(), t); }, [&] { return w.edEmpresa()->text(); }, nullptr},
+        {"edValor", [&](const QString& t) { digita(w.edValor(), t); }, [&] { return w.edValor()->text(); }, nullptr},
+        {"edProposta", [&](const QString& t) { digita(w.edProposta(), t); }, [&] { return w.edProposta()->text(); },
+         nullptr},
         {"mmDescricao",
          [&](const QString& t) {
              w.mmDescricao()->setFocus();
              w.mmDescricao()->setPlainText(t);
          },
-         "DESCRICAO"},
+         [&] { return w.mmDescricao()->toPlainText(); }, "DESCRICAO"},
         {"edData",
          [&](const QString& t) {
              QLineEdit* linha = w.edData()->findChild<QLineEdit*>();
@@ -395,10 +472,9 @@ TEST(Hostil, FormularioDaLicitacao)
              linha->selectAll();
              QTest::keyClicks(w.edData(), teclas);
          },
-         nullptr},
+         [&] { return w.edData()->text(); }, nullptr},
     };
     int tentativas = 0;
-    int numero = 100;
     for (const Entrada& e : entradas) {
         for (const teste::ValorHostil& v : valoresHostis()) {
             const std::string nome = caso("TFrmLicitacao", QString::fromLatin1(e.nome), v);
@@ -406,7 +482,8 @@ TEST(Hostil, FormularioDaLicitacao)
             const int antes = a.conta(QStringLiteral("SELECT COUNT(*) FROM TCEPI_LICIT"));
             w.btnIncluirClick();
             ASSERT_TRUE(w.emEdicao()) << nome;
-            w.edNumero()->setText(QStringLiteral("%1/2011").arg(++numero, 5, 10, QLatin1Char('0')));
+            prefixo = QString::number(++numero);
+            w.edNumero()->setText(prefixo);
             w.cbModalidade()->setCurrentIndex(2);
             w.cbTipo()->setCurrentIndex(1);
             w.edEmpresa()->setText(QStringLiteral("1"));
@@ -414,8 +491,9 @@ TEST(Hostil, FormularioDaLicitacao)
             w.edValor()->setText(QStringLiteral("10,00"));
             w.edProposta()->setText(QStringLiteral("1"));
             w.mmDescricao()->setPlainText(QStringLiteral("OBJETO"));
-            const QString numeroValido = w.edNumero()->text();
             e.digita(v.texto);
+            const QString mostrado = e.mostrado();
+            const QString numeroMostrado = w.edNumero()->text();
             const size_t caixasAntes = a.caixas.size();
             w.btnSalvarClick();
             EXPECT_TRUE(a.caixasLimpas(caixasAntes)) << nome;
@@ -428,18 +506,19 @@ TEST(Hostil, FormularioDaLicitacao)
             ASSERT_EQ(depois, antes + 1) << nome;
             if (!e.coluna)
                 continue;  // a number or a date that was taken as one
-            const QString numeroGravado = QString::fromLatin1(e.coluna) == QLatin1String("NUMERO")
-                                              ? QStringLiteral("123456789") + v.texto
-                                              : numeroValido;
+            // A text box with a mask keeps the characters the mask takes, and the clerk sees them;
+            // any other box stores what was typed.
+            // any other box stores what was typed (the memo keeps a line break as its own "\n").
+            if (QString::fromLatin1(e.nome) == QLatin1String("mmDescricao")) {
+                EXPECT_EQ(mostrado, QString(v.texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))) << nome;
+            } else if (QString::fromLatin1(e.nome) != QLatin1String("edNumero")) {
+                EXPECT_EQ(mostrado, v.texto) << nome;
+            }
             const std::optional<QString> lido = a.le(
                 QStringLiteral("SELECT %1 FROM TCEPI_LICIT WHERE NUMERO = ?").arg(QString::fromLatin1(e.coluna)),
-                {comoGravado(numeroGravado)});
+                {comoGravado(numeroMostrado)});
             ASSERT_TRUE(lido) << nome;
-            EXPECT_EQ(lido->trimmed(), comoGravado(QString::fromLatin1(e.coluna) == QLatin1String("NUMERO")
-                                                       ? numeroGravado
-                                                       : v.texto)
-                                           .trimmed())
-                << nome;
+            EXPECT_EQ(lido->trimmed(), comoGravado(mostrado).trimmed()) << nome;
         }
     }
     std::cout << "[ hostis ] formulário da licitação: " << tentativas << " valores digitados\n";
@@ -642,6 +721,12 @@ TEST(Hostil, PesquisaDeFornecedorBuscaTextoSimples)
         w.vaiPara(0);
         EXPECT_EQ(w.nome(), QStringLiteral("GAMA_100% ME"));
     }
+    // As many wildcards as the column is wide: every one escaped still fits the pattern.
+    const size_t caixasAntes = a.caixas.size();
+    w.edPesquisa()->setText(QString(80, QLatin1Char('%')));
+    w.btnPesquisarClick();
+    EXPECT_TRUE(a.caixasLimpas(caixasAntes));
+    EXPECT_EQ(w.quantos(), 0);
     std::cout << "[ hostis ] pesquisa de fornecedor: " << tentativas << " valores digitados\n";
 }
 
