@@ -32,6 +32,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractProxyModel>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -75,8 +76,8 @@ INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 20100
 INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (2, 'CÂMARA 100% LEGAL', 201002);
 INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (3, 'FUNDO_SAUDE D''ÁVILA', 201003);
 INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES ('10', '01', '01', '10101', 'GABINETE', 1001);
-INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME) VALUES ('10', '02', '01', '10201', 'FINANÇAS');
-INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME) VALUES ('99', '01', '01', '99101', 'EXTRA');
+INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES ('10', '02', '01', '10201', 'FINANÇAS', 1002);
+INSERT INTO TABUNIDADE (PODER, ORGAO, UNIDADE, CODLO, NOME, CODAUDESP) VALUES ('99', '01', '01', '99101', 'EXTRA', 9901);
 INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CODLO) VALUES (1, 1, 'N', '10101');
 INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CODLO) VALUES (2, 1, 'N', '10201');
 INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, CODLO, BALCO, EXP_TCE) VALUES (20, 1, 'S', '99101', '211201', 'S');
@@ -884,6 +885,7 @@ TEST(Hostil, GeracaoRecusaOuGuardaTextoSimples)
             const std::string nome = caso("TfrmGeraArquivoTXT", QString::fromLatin1(e.nome), v);
             ++tentativas;
             w.findChild<QComboBox*>(QStringLiteral("cboMesSAGRES"))->setCurrentIndex(2);
+            w.findChild<QCheckBox*>(QStringLiteral("chINICIAL"))->setChecked(false);  // the test's file is one
             campo("edNome")->setText(QStringLiteral("MARIA DAS GRAÇAS"));
             campo("edCPF")->setText(QStringLiteral("123.456.789-09"));
             campo("cbAto")->setText(QStringLiteral("2 - Decreto"));
@@ -904,8 +906,18 @@ TEST(Hostil, GeracaoRecusaOuGuardaTextoSimples)
             QObject::disconnect(fim);
             EXPECT_TRUE(a.caixasLimpas(caixasAntes)) << nome;
             ASSERT_GT(a.caixas.size(), caixasAntes) << nome;
-            EXPECT_EQ(arquivosEm(fora.path()), QStringList()) << nome << ": arquivo fora da pasta de saída";
-            const bool rodou = terminou && arquivosEm(saida.path()).join(QLatin1Char(' ')).contains(QStringLiteral("Primeiro.txt"));
+            EXPECT_TRUE(arquivosEm(fora.path()).isEmpty())
+                << nome << ": arquivo fora da pasta de saída: " << arquivosEm(fora.path()).join(QStringLiteral(", ")).toStdString();
+            // Taken: the run went to its end and said how it ended.
+            const QString fimDaExecucao = a.caixas.back().texto;
+            const bool rodou = terminou
+                && (fimDaExecucao == QStringLiteral("Arquivos Gerados Com Sucesso!")
+                    || fimDaExecucao.startsWith(QStringLiteral("Arquivos Gerados Com Erro"))
+                    || fimDaExecucao == QStringLiteral("Nenhum Arquivo para Ser Exportado....!"));
+            if (rodou) {
+                EXPECT_TRUE(arquivosEm(saida.path()).join(QLatin1Char(' ')).contains(QStringLiteral("Primeiro.txt")))
+                    << nome;
+            }
             if (QString::fromLatin1(e.nome) == QLatin1String("edCaminho")) {
                 EXPECT_FALSE(rodou) << nome << ": pasta relativa aceita";
             }
