@@ -58,6 +58,8 @@ std::optional<Mensagem> recusaFormulario(const FormularioGeracao& f, QString* ca
         return doCampo("cbAto", *m);
     if (!unidadeValida(f.edUnidade))
         return doCampo("edUnidade", mensagemUnidadeInvalida(f.edUnidade));
+    if (!pastaDeSaidaValida(f.edCaminho))
+        return doCampo("edCaminho", mensagemPastaInvalida(f.edCaminho));
     return std::nullopt;
 }
 

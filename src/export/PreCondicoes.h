@@ -16,8 +16,8 @@ namespace virer::exporta {
 std::optional<Mensagem> recusaMes(const FormularioGeracao& formulario);
 
 // What the form alone can tell before a run is started (the month, control characters in the
-// secretary's name and the act, a CPF that is not eleven digits, the unit code), so that the
-// focus goes to the field at once; `campo` as below, "mes" for the month.
+// secretary's name and the act, a CPF that is not eleven digits, the unit code, a relative output
+// folder), so that the focus goes to the field at once; `campo` as below, "mes" for the month.
 std::optional<Mensagem> recusaFormulario(const FormularioGeracao& formulario, QString* campo = nullptr);
 
 // The rest: the transfer parameters, the exercise year, payments shared among commitments,

@@ -1,5 +1,7 @@
 #include "export/ValidacaoFormulario.h"
 
+#include <QDir>
+
 #include <algorithm>
 
 namespace virer::exporta {
@@ -45,6 +47,18 @@ QString mensagemUnidadeInvalida(const QString& codigo)
                           "Informe o código do SAGRES, %2 dígitos (por exemplo 201001).")
         .arg(codigo)
         .arg(kDigitosUnidade);
+}
+
+bool pastaDeSaidaValida(const QString& pasta)
+{
+    return !pasta.trimmed().isEmpty() && QDir::isAbsolutePath(pasta);
+}
+
+QString mensagemPastaInvalida(const QString& pasta)
+{
+    return QStringLiteral("A Pasta onde Salvar os Arquivos (\"%1\") não é Válida!\r"
+                          "Informe o caminho completo da pasta, a partir da raiz (por exemplo /home/sagres/).")
+        .arg(pasta);
 }
 
 ConferenciaCpf confereCpf(const QString& cpf)

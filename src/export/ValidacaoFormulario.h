@@ -20,6 +20,12 @@ inline constexpr int kDigitosUnidade = 6;
 bool unidadeValida(const QString& codigo);
 QString mensagemUnidadeInvalida(const QString& codigo);
 
+// The output folder as the window takes it: a whole path from the root. A relative one ("..",
+// "-rf", "saida/") would be read from the program's working folder, which the clerk never
+// sees, and a name beginning with "-" could later be read as an option by the text editor.
+bool pastaDeSaidaValida(const QString& pasta);
+QString mensagemPastaInvalida(const QString& pasta);
+
 struct ConferenciaCpf {
     enum class Resultado {
         Valido,

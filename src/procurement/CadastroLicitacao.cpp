@@ -340,17 +340,30 @@ ConsultaGrade consultaFornecedores(OpcaoPesquisa opcao, FiltroPesquisa filtro, c
 {
     ConsultaGrade c;
     QString condicao;
+    // Widths of the columns searched: a longer text is in no row, and sent as it is it would
+    // only make the database refuse the statement.
+    constexpr int kLarguraCodigo = 11;
+    constexpr int kLarguraNome = 80;
     if (!texto.trimmed().isEmpty()) {
         const QString prefixo = filtro == FiltroPesquisa::Contem ? QStringLiteral("%") : QString();
         switch (opcao) {
         case OpcaoPesquisa::Codigo:
+            if (texto.size() > kLarguraCodigo) {
+                condicao = QStringLiteral("WHERE 1 = 0");
+                break;
+            }
             // The code as the database writes it, compared whole.
             condicao = QStringLiteral("WHERE CAST(CODIF AS VARCHAR(11)) = ?");
             c.parametros.push_back(texto);
             break;
         case OpcaoPesquisa::RazaoSocial:
         case OpcaoPesquisa::NomeFantasia:
-            condicao = QStringLiteral("WHERE UPPER(%1) LIKE ? ESCAPE '\\'")
+            if (texto.size() > kLarguraNome) {
+                condicao = QStringLiteral("WHERE 1 = 0");
+                break;
+            }
+            // Room for every character escaped and both wildcards.
+            condicao = QStringLiteral("WHERE UPPER(%1) LIKE CAST(? AS VARCHAR(162)) ESCAPE '\\'")
                            .arg(opcao == OpcaoPesquisa::RazaoSocial ? QStringLiteral("NOME") : QStringLiteral("NOM_FANT"));
             c.parametros.push_back(prefixo + escapaLike(maiusculasAscii(texto)) + QStringLiteral("%"));
             break;

@@ -33,6 +33,23 @@ TEST(ValidacaoFormulario, UnidadeSeisDigitos)
         EXPECT_FALSE(virer::exporta::unidadeValida(QString::fromUtf8(ruim))) << ruim;
 }
 
+// The output folder is a whole path: a relative one would be read from wherever the program
+// was started, and one beginning with "-" could reach the editor as an option.
+TEST(ValidacaoFormulario, PastaDeSaidaSoCaminhoCompleto)
+{
+    const std::pair<const char*, bool> casos[] = {
+        {"/home/sagres/", true}, {"/tmp/saida", true},    {"/home/x/../y/", true}, {"", false},
+        {"   ", false},          {"saida/", false},       {"../../etc/", false},   {"-rf", false},
+        {"./-x/", false},        {"%", false},            {"~/sagres/", false},
+    };
+    for (const auto& [pasta, valida] : casos) {
+        EXPECT_EQ(virer::exporta::pastaDeSaidaValida(QString::fromUtf8(pasta)), valida) << pasta;
+        if (!valida) {
+            EXPECT_TRUE(virer::exporta::mensagemPastaInvalida(QString::fromUtf8(pasta)).contains(QString::fromUtf8(pasta)));
+        }
+    }
+}
+
 TEST(ValidacaoFormulario, CpfOnzeDigitosSemAPontuacaoEVerificadores)
 {
     using R = ConferenciaCpf::Resultado;

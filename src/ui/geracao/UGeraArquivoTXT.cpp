@@ -313,6 +313,8 @@ QWidget* TfrmGeraArquivoTXT::controleDoCampo(const QString& campo) const
         return edEmpresa_;
     if (campo == QLatin1String("edUnidade"))
         return edUnidade_;
+    if (campo == QLatin1String("edCaminho"))
+        return edCaminho_;
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Configuracao.h"
 #include "core/Mensagens.h"
+#include "export/ValidacaoFormulario.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -81,6 +82,14 @@ void TfrmCaminhoNotas::btnProcurarClick()
 
 void TfrmCaminhoNotas::btnSalvarClick()
 {
+    // No file name holds a line break or a control character; the parameter file could not
+    // keep it either.
+    if (const auto recusa = exporta::recusaCaractereDeControle(QStringLiteral("O Caminho do Editor de Texto"),
+                                                               edCaminho_->text())) {
+        mostraMensagem(*recusa, QStringLiteral("Atenção"), Icone::Aviso);
+        edCaminho_->setFocus();
+        return;
+    }
     try {
         gravaParametro(QStringLiteral("BLOCO_NOTAS"), edCaminho_->text());
     } catch (const ErroConfiguracao& e) {

@@ -34,8 +34,8 @@ namespace {
 const QDate kSemData(1900, 1, 1);
 const QString kCorNavegacao = QStringLiteral("background-color: #E8E8E8;");
 
-// The form's editors and the row: a modality or type is cut to its column, an empty date is
-// the edit's blank, an amount not typed reads "0,00".
+// The form's editors and the row: a modality or type of the list is cut to its column, an
+// empty date is the edit's blank, an amount not typed reads "0,00".
 class DelegadoFormulario : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -63,8 +63,14 @@ public:
 
     static QVariant valorDoEditor(QWidget* editor)
     {
-        if (auto* combo = qobject_cast<QComboBox*>(editor))
-            return licitacao::cortaTexto(combo->currentText(), licitacao::kLarguraModalidade);
+        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+            // The court's names of the list are cut to the column, as the suite stores them; a
+            // text typed over the list goes as it is, and one too long is refused in words.
+            const QString texto = combo->currentText();
+            return combo->findText(texto, Qt::MatchExactly) >= 0
+                       ? licitacao::cortaTexto(texto, licitacao::kLarguraModalidade)
+                       : texto;
+        }
         if (auto* data = qobject_cast<QDateEdit*>(editor))
             return data->date() == kSemData ? QVariant() : QVariant(data->date());
         if (auto* memo = qobject_cast<QPlainTextEdit*>(editor))

@@ -2,6 +2,7 @@
 
 #include "core/Configuracao.h"
 #include "core/Mensagens.h"
+#include "export/ValidacaoFormulario.h"
 #include "ui/principal/GradeEdicao.h"
 
 #include <QCheckBox>
@@ -94,6 +95,16 @@ void TFrmEnte::FormShow()
 
 void TFrmEnte::btnOKClick()
 {
+    // A line break would end the value in the parameter file and a control character is no
+    // code: refused by name, nothing written.
+    for (QLineEdit* campo : {edEnte_, edReceita_, edDespesa_}) {
+        if (const auto recusa = exporta::recusaCaractereDeControle(QStringLiteral("O campo \"%1\"").arg(campo->accessibleName()),
+                                                                   campo->text())) {
+            mostraMensagem(*recusa, QStringLiteral("Atenção"), Icone::Aviso);
+            campo->setFocus();
+            return;
+        }
+    }
     try {
         gravaParametros({{QStringLiteral("ENTE_TRANS"), edEnte_->text()},
                          {QStringLiteral("CAM_REC_EXTRA"), edReceita_->text()},
