@@ -32,6 +32,18 @@ QString caminhoFonte(const QString& relativo)
     return QStringLiteral(VIRER_FONTE_DIR "/") + relativo;
 }
 
+QString leDadosCompletos()
+{
+    QFile f(caminhoFonte(QStringLiteral("tests/export/golden/completa/dados.sql")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QByteArray conteudoArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
 QString caminhoEsquema()
 {
     const QString ambiente = qEnvironmentVariable("VIRER_SCHEMA");

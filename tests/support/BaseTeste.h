@@ -28,6 +28,10 @@ AlvoTeste alvoTeste();
 // A file of the source tree this build was configured from (e.g. "tests/core/statements.sql"),
 // wherever the build folder is.
 QString caminhoFonte(const QString& relativo);
+// The data of the complete run's golden files (tests/export/golden/completa/dados.sql).
+QString leDadosCompletos();
+// A file's bytes, or "<ausente>" when it cannot be read (compares unequal to any written file).
+QByteArray conteudoArquivo(const QString& caminho);
 // VIRER_SCHEMA, or db/schema.sql of the source tree.
 QString caminhoEsquema();
 // The schema script's text; throws std::runtime_error when it cannot be read.

@@ -35,18 +35,6 @@ INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 20100
 INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (2, 'CÂMARA', 201002);
 )SQL";
 
-QString leDadosCompletos()
-{
-    QFile f(teste::caminhoFonte(QStringLiteral("tests/export/golden/completa/dados.sql")));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-QByteArray conteudo(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
 // Runs `acao` once, right after the session's first write: a save caught half-way, its
 // transaction open with a row written.
 struct AposPrimeiraEscrita : db::EscutaSessao {
@@ -186,7 +174,7 @@ TEST(DoisUsuarios, DuasJanelasSalvamAsMesmasLinhas)
 TEST(DoisUsuarios, GeracaoDuranteASalvarLeSoOQueFoiGravado)
 {
     AposPrimeiraEscrita meioDaGravacao;
-    Escritorio e(leDadosCompletos());
+    Escritorio e(teste::leDadosCompletos());
     auto dm = e.novoDm();
     TFSagresUnidade w(*dm);
     w.show();
@@ -214,7 +202,7 @@ TEST(DoisUsuarios, GeracaoDuranteASalvarLeSoOQueFoiGravado)
     };
     QTemporaryDir antes, durante, depois;
     const teste::ExecucaoTeste r0 = gera(antes.path());
-    const QByteArray original = conteudo(r0.caminho(QStringLiteral("UnidadeOrcamentaria.txt")));
+    const QByteArray original = teste::conteudoArquivo(r0.caminho(QStringLiteral("UnidadeOrcamentaria.txt")));
     ASSERT_TRUE(original.contains("20101")) << original.toStdString() << r0.resultado.mensagem.toStdString() << " "
                                             << QDir(antes.path()).entryList().join(QLatin1Char(' ')).toStdString();
 
@@ -226,12 +214,12 @@ TEST(DoisUsuarios, GeracaoDuranteASalvarLeSoOQueFoiGravado)
     dm->Conexao().defineEscuta(nullptr);
     ASSERT_TRUE(r1.has_value()) << "the run happened while the save was open";
     EXPECT_NE(r1->resultado.fim, exporta::FimGeracao::Falha) << r1->resultado.mensagem.toStdString();
-    EXPECT_EQ(conteudo(r1->caminho(QStringLiteral("UnidadeOrcamentaria.txt"))), original);
+    EXPECT_EQ(teste::conteudoArquivo(r1->caminho(QStringLiteral("UnidadeOrcamentaria.txt"))), original);
     ASSERT_FALSE(e.caixas.empty());
     EXPECT_EQ(e.caixas.back().texto, QStringLiteral("Alteração Salva Com Sucesso!")) << e.textos().toStdString();
 
     const teste::ExecucaoTeste r2 = gera(depois.path());
-    const QByteArray novo = conteudo(r2.caminho(QStringLiteral("UnidadeOrcamentaria.txt")));
+    const QByteArray novo = teste::conteudoArquivo(r2.caminho(QStringLiteral("UnidadeOrcamentaria.txt")));
     EXPECT_TRUE(novo.contains("20999")) << novo.toStdString();
     EXPECT_FALSE(novo.contains("20101")) << novo.toStdString();
 }

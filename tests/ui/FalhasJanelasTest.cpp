@@ -57,18 +57,6 @@ INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 20100
 INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (2, 'CÂMARA', 201002);
 )SQL";
 
-QString leDadosCompletos()
-{
-    QFile f(teste::caminhoFonte(QStringLiteral("tests/export/golden/completa/dados.sql")));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-QByteArray conteudo(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
 qint64 conexaoDe(db::Sessao& s)
 {
     db::Consulta c = s.prepara(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
@@ -257,7 +245,7 @@ class JanelaGeracaoFalhas : public ::testing::Test {
 public:
     void SetUp() override
     {
-        inst = std::make_unique<InstalacaoTeste>(2011, leDadosCompletos());
+        inst = std::make_unique<InstalacaoTeste>(2011, teste::leDadosCompletos());
         definePastaInstalacao(inst->pasta());
         gravaParametro(QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("4121"));
         gravaParametro(QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("2121"));
@@ -356,9 +344,9 @@ TEST_F(JanelaGeracaoFalhas, BancoPerdidoDuranteAExecucao)
     EXPECT_EQ(vistas[0].icone, Icone::Erro);
     EXPECT_TRUE(vistas[0].texto.contains(QStringLiteral("no meio do trabalho"))) << textos().toStdString();
     EXPECT_TRUE(vistas[0].texto.contains(QStringLiteral("geração anterior"))) << textos().toStdString();
-    EXPECT_EQ(conteudo(saida.path() + QLatin1Char('/') + kPrefixo + QStringLiteral("Primeiro.txt")),
+    EXPECT_EQ(teste::conteudoArquivo(saida.path() + QLatin1Char('/') + kPrefixo + QStringLiteral("Primeiro.txt")),
               "0001LINHA \r\n0002LINHA \r\n0003LINHA \r\n");
-    EXPECT_EQ(conteudo(anterior), "0001ANTIGA\r\n");
+    EXPECT_EQ(teste::conteudoArquivo(anterior), "0001ANTIGA\r\n");
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files),
               (QStringList{kPrefixo + QStringLiteral("Primeiro.txt"), kPrefixo + QStringLiteral("Segundo.txt")}));
     EXPECT_EQ(linhas(), (QStringList{kPrefixo + QStringLiteral("Primeiro.txt: Gerado com Sucesso"),
@@ -464,7 +452,7 @@ TEST_F(JanelaGeracaoFalhas, RegistroDeErrosDanificado)
     ASSERT_TRUE(fim.wait(60000));
     ASSERT_EQ(vistas.size(), 1u) << textos().toStdString();
     EXPECT_NE(vistas[0].icone, Icone::Erro) << textos().toStdString();
-    EXPECT_EQ(conteudo(saida.path() + QLatin1Char('/') + kPrefixo + QStringLiteral("Primeiro.txt")),
+    EXPECT_EQ(teste::conteudoArquivo(saida.path() + QLatin1Char('/') + kPrefixo + QStringLiteral("Primeiro.txt")),
               "0001LINHA \r\n0002LINHA \r\n0003LINHA \r\n");
     EXPECT_NO_THROW(LogErros::carrega(log));
 
@@ -519,7 +507,7 @@ TEST(FalhasJanelas, ListaDeCodigosDanificada)
             QStringLiteral("Faça o Download do Módulo Arquivos Auxiliares (Tabdef) e instale a atualização.")))
             << vistas[0].texto.toStdString();
         EXPECT_EQ(w.seletor()->modeloLista()->rowCount(), 0) << "no made-up rows in place of the court's";
-        EXPECT_EQ(conteudo(arquivo), c.bytes);
+        EXPECT_EQ(teste::conteudoArquivo(arquivo), c.bytes);
     }
 }
 

@@ -60,18 +60,6 @@ using namespace virer::exporta;
 
 namespace {
 
-QString leDadosCompletos()
-{
-    QFile f(teste::caminhoFonte(QStringLiteral("tests/export/golden/completa/dados.sql")));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-QByteArray conteudo(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
-}
-
 // A file of the test table whose code waits for the test: the run is caught in the middle of
 // the file, with the window's event loop free.
 struct Porteira {
@@ -146,7 +134,7 @@ class JanelaGeracao : public ::testing::Test {
 public:  // the case tables reach into the fixture
     void SetUp() override
     {
-        inst = std::make_unique<teste::InstalacaoTeste>(2011, leDadosCompletos());
+        inst = std::make_unique<teste::InstalacaoTeste>(2011, teste::leDadosCompletos());
         definePastaInstalacao(inst->pasta());
         gravaParametro(QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("4121"));
         gravaParametro(QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("2121"));
@@ -358,7 +346,7 @@ TEST_F(JanelaGeracao, ExecucaoCompletaIgualAoMotor)
         EXPECT_EQ(item->text(2), m.data);
         EXPECT_EQ(item->text(3), m.tamanho);
         EXPECT_EQ(item->text(4), m.linhas >= 0 ? saida.path() + QLatin1Char('/') + m.arquivo : QString());
-        EXPECT_EQ(conteudo(saida.path() + QLatin1Char('/') + m.arquivo), conteudo(motor.pasta + m.arquivo));
+        EXPECT_EQ(teste::conteudoArquivo(saida.path() + QLatin1Char('/') + m.arquivo), teste::conteudoArquivo(motor.pasta + m.arquivo));
     }
     // The end box, then the warnings the run went on despite (this CPF's check digits).
     ASSERT_FALSE(motor.resultado.avisos.empty());
@@ -440,7 +428,7 @@ TEST_F(JanelaGeracao, CancelarNoMeioDeUmArquivo)
         EXPECT_EQ(lista()->topLevelItem(0)->data(0, Qt::UserRole).toInt(), 1);
         EXPECT_EQ(lista()->topLevelItem(0)->text(1), "3");
         const QString prefixo = saida.path() + QStringLiteral("/201001032011");
-        EXPECT_EQ(conteudo(prefixo + "Primeiro.txt"), "0001LINHA \r\n0002LINHA \r\n0003LINHA \r\n");
+        EXPECT_EQ(teste::conteudoArquivo(prefixo + "Primeiro.txt"), "0001LINHA \r\n0002LINHA \r\n0003LINHA \r\n");
         EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"201001032011Primeiro.txt"});
         ASSERT_EQ(vistas.size(), 1u);
         EXPECT_EQ(vistas[0].texto, "Operação Cancelada!!");
@@ -466,7 +454,7 @@ TEST_F(JanelaGeracao, FecharDuranteAExecucao)
     ASSERT_TRUE(QTest::qWaitFor([&] { return janela.isNull(); }, 30000));
     EXPECT_TRUE(vistas.empty());
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"201001032011Primeiro.txt"});
-    EXPECT_EQ(conteudo(saida.path() + "/201001032011Primeiro.txt").size(), 3 * 12);
+    EXPECT_EQ(teste::conteudoArquivo(saida.path() + "/201001032011Primeiro.txt").size(), 3 * 12);
     EXPECT_TRUE(QFile::exists(inst->pasta() + "/LOG_ERROS.XML"));
 }
 
@@ -496,8 +484,8 @@ TEST_F(JanelaGeracao, DuploCliqueAbreOEditor)
     QTest::qWait(300);
     EXPECT_FALSE(QFile::exists(registro));
     emit lista()->itemDoubleClicked(lista()->topLevelItem(0), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(registro) && conteudo(registro).size() > 0; }, 10000));
-    EXPECT_EQ(QString::fromUtf8(conteudo(registro)), saida.path() + "/201001032011Primeiro.txt\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(registro) && teste::conteudoArquivo(registro).size() > 0; }, 10000));
+    EXPECT_EQ(QString::fromUtf8(teste::conteudoArquivo(registro)), saida.path() + "/201001032011Primeiro.txt\n");
 }
 
 // The entity search lists by name; OK fills the entity, its name and its court code; an
@@ -720,7 +708,7 @@ TEST_F(JanelaGeracao, SigtermDuranteAExecucaoParaNoFimDoArquivo)
     EXPECT_TRUE(janela.isNull());
     EXPECT_TRUE(vistas.empty());
     EXPECT_EQ(QDir(saida.path()).entryList(QDir::Files), QStringList{"201001032011Primeiro.txt"});
-    EXPECT_EQ(conteudo(saida.path() + "/201001032011Primeiro.txt").size(), 3 * 12);
+    EXPECT_EQ(teste::conteudoArquivo(saida.path() + "/201001032011Primeiro.txt").size(), 3 * 12);
 }
 
 // From the main window, an error row of the budget units opens that relationship window on
