@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace virer::relatorios {
 
@@ -89,7 +91,11 @@ QString aplicaSecao(const QString& secao, const Decimal& numero, bool& negativo)
 Decimal deDouble(double numero)
 {
     // The shortest text that reads back as the same double, then exact decimal digits.
-    const QString t = QString::number(numero, 'f', QLocale::FloatingPointShortest);
+    if (!std::isfinite(numero) || std::fabs(numero) >= 1e18)
+        return {};  // no int64 holds it; no amount of the suite comes near
+    QString t = QString::number(numero, 'f', QLocale::FloatingPointShortest);
+    if (t.contains(QLatin1Char('.')) && t.size() - t.indexOf(QLatin1Char('.')) - 1 > 18)
+        t = QString::number(numero, 'f', 18);  // below 0.1: 18 places at most
     Decimal d;
     const qsizetype ponto = t.indexOf(QLatin1Char('.'));
     QString digitosTexto = t;
@@ -97,13 +103,9 @@ Decimal deDouble(double numero)
         d.escala = int(t.size() - ponto - 1);
         digitosTexto.remove(ponto, 1);
     }
-    if (d.escala > 18 || digitosTexto.size() > 19) {
-        // Beyond int64: fall back to a fixed number of places.
-        const QString f = QString::number(numero, 'f', 6);
-        return deDouble(f.toDouble() == numero ? numero : 0.0);
-    }
-    d.valor = digitosTexto.toLongLong();
-    return d;
+    bool ok = false;
+    d.valor = digitosTexto.toLongLong(&ok);
+    return ok ? d : Decimal{};
 }
 
 }  // namespace
@@ -176,14 +178,24 @@ Decimal paraDecimal(const QVariant& valor)
 
 Decimal soma(const Decimal& a, const Decimal& b)
 {
-    const int escala = std::max(a.escala, b.escala);
-    auto escalado = [escala](const Decimal& d) {
-        std::int64_t v = d.valor;
-        for (int i = d.escala; i < escala; ++i)
-            v *= 10;
-        return v;
-    };
-    return Decimal{escalado(a) + escalado(b), escala};
+    // At the larger scale when the sum fits; otherwise at fewer places, so a total of
+    // absurd values loses its last decimals rather than wrapping around.
+    for (int escala = std::max(a.escala, b.escala); escala >= 0; --escala) {
+        const Decimal x = a.arredondado(std::min(escala, a.escala));
+        const Decimal y = b.arredondado(std::min(escala, b.escala));
+        auto escalado = [escala](const Decimal& d, std::int64_t& v) {
+            v = d.valor;
+            for (int i = d.escala; i < escala; ++i)
+                if (__builtin_mul_overflow(v, 10, &v))
+                    return false;
+            return true;
+        };
+        std::int64_t vx = 0, vy = 0, total = 0;
+        if (escalado(x, vx) && escalado(y, vy) && !__builtin_add_overflow(vx, vy, &total))
+            return Decimal{total, escala};
+    }
+    const bool negativo = a.valor < 0 && b.valor < 0;
+    return Decimal{negativo ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max(), 0};
 }
 
 QString formataValor(const QVariant& valor, const QString& mascara)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cctype>
 #include <string>
 
@@ -71,6 +73,26 @@ TEST(Formato, SomasExatas)
     EXPECT_EQ(formataNumero(soma(Decimal{150, 2}, Decimal{3, 0}), QStringLiteral("#,0.00")), QStringLiteral("4,50"));
     EXPECT_TRUE(ehZero(QVariant::fromValue(Decimal{0, 2})));
     EXPECT_FALSE(ehZero(QVariant(QStringLiteral("0"))));
+}
+
+// Found by the fuzzer: a double beyond int64 recursed until the stack overflowed, and a sum of
+// values at different scales overflowed int64.
+TEST(Formato, ValoresExtremosNaoQuebram)
+{
+    EXPECT_EQ(formataNumero(1e30, QStringLiteral("#,0.00")), QStringLiteral("0,00"));
+    EXPECT_EQ(formataNumero(-1e300, QStringLiteral("0")), QStringLiteral("0"));
+    EXPECT_EQ(formataNumero(std::numeric_limits<double>::infinity(), QStringLiteral("0")), QStringLiteral("0"));
+    EXPECT_EQ(formataNumero(1.5e-30, QStringLiteral("0.00")), QStringLiteral("0,00"));
+    EXPECT_EQ(formataNumero(0.00000000000000000125, QStringLiteral("0.000000000000000000")),
+              QStringLiteral("0,000000000000000001"));
+    EXPECT_EQ(formataNumero(123456789012345.67, QStringLiteral("#,0.00")), QStringLiteral("123.456.789.012.345,67"));
+
+    // The larger scale does not fit: the total keeps fewer places instead of wrapping around.
+    const Decimal grande{900000000000000000, 0};
+    EXPECT_EQ(soma(grande, Decimal{5, 18}), grande);
+    EXPECT_EQ(soma(Decimal{std::numeric_limits<std::int64_t>::max(), 0}, Decimal{1, 0}),
+              (Decimal{std::numeric_limits<std::int64_t>::max(), 0}));
+    EXPECT_EQ(soma(Decimal{12345, 2}, Decimal{-5, 1}), (Decimal{12295, 2}));
 }
 
 }  // namespace
