@@ -11,28 +11,6 @@ namespace virer {
 
 namespace {
 
-QVariant doBanco(const db::Valor& v)
-{
-    switch (v.tipo()) {
-    case db::Valor::Tipo::Nulo:
-        return {};
-    case db::Valor::Tipo::Inteiro:
-        return v.inteiro();
-    case db::Valor::Tipo::Decimal:
-        return QVariant::fromValue(v.decimal());
-    case db::Valor::Tipo::Double:
-        return v.numero();
-    case db::Valor::Tipo::Data:
-        return v.data();
-    case db::Valor::Tipo::DataHora:
-        return v.dataHora();
-    case db::Valor::Tipo::Texto:
-    case db::Valor::Tipo::Blob:
-        return v.texto();
-    }
-    return {};
-}
-
 bool vazio(const QVariant& v)
 {
     return v.isNull() || !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
@@ -116,7 +94,7 @@ void TabelaEditavel::carrega(db::Consulta& consulta)
         for (size_t i = 0; i < campos_.size(); ++i) {
             if (origem[i] < 0)
                 continue;
-            l.original[i] = doBanco(consulta.campo(origem[i]));
+            l.original[i] = consulta.campo(origem[i]).variante();
             Decimal d;
             if (campos_[i].tipo == TipoCampo::Decimal && !l.original[i].isNull()) {
                 paraCasas(l.original[i], campos_[i].casas, d);  // what was read is rounded, never refused

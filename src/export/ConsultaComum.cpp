@@ -16,24 +16,7 @@ ValorCampo quantia(const db::Valor& valor)
 
 QVariant parametro(const db::Valor& valor)
 {
-    switch (valor.tipo()) {
-    case db::Valor::Tipo::Nulo:
-        return {};
-    case db::Valor::Tipo::Inteiro:
-        return QVariant::fromValue(valor.inteiro());
-    case db::Valor::Tipo::Decimal:
-        return QVariant::fromValue(valor.decimal());
-    case db::Valor::Tipo::Double:
-        return valor.numero();
-    case db::Valor::Tipo::Data:
-        return valor.data();
-    case db::Valor::Tipo::DataHora:
-        return valor.dataHora();
-    case db::Valor::Tipo::Texto:
-    case db::Valor::Tipo::Blob:
-        break;
-    }
-    return valor.texto();
+    return valor.variante();
 }
 
 void definePeriodo(db::Consulta& q, const ContextoGeracao& ctx, int primeiro)

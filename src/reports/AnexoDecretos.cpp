@@ -107,23 +107,10 @@ private:
 };
 
 // A query's value as the report shows it: exact decimals stay exact.
+// A timestamp shows as its day, as every date of the annex.
 QVariant valorDe(const db::Valor& v)
 {
-    switch (v.tipo()) {
-    case db::Valor::Tipo::Nulo:
-        return {};
-    case db::Valor::Tipo::Inteiro:
-        return v.inteiro();
-    case db::Valor::Tipo::Decimal:
-        return QVariant::fromValue(v.decimal());
-    case db::Valor::Tipo::Double:
-        return v.numero();
-    case db::Valor::Tipo::Data:
-    case db::Valor::Tipo::DataHora:
-        return v.data();
-    default:
-        return v.texto();
-    }
+    return v.tipo() == db::Valor::Tipo::DataHora ? QVariant(v.data()) : v.variante();
 }
 
 db::Consulta abre(db::Sessao& sessao, const QString& sql, const std::vector<QVariant>& parametros)

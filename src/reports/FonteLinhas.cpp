@@ -31,32 +31,15 @@ QVariant FonteConsulta::valor(int coluna) const
     if (coluna < 0)
         return {};
     const db::Valor v = consulta_.campo(coluna);
-    switch (v.tipo()) {
-    case db::Valor::Tipo::Nulo:
-        return {};
-    case db::Valor::Tipo::Inteiro:
-        return QVariant(v.inteiro());
-    case db::Valor::Tipo::Decimal:
-        return QVariant::fromValue(v.decimal());
-    case db::Valor::Tipo::Double:
-        return QVariant(v.numero());
-    case db::Valor::Tipo::Data:
-        return QVariant(v.data());
-    case db::Valor::Tipo::DataHora:
-        return QVariant(v.dataHora());
-    case db::Valor::Tipo::Texto: {
-        // A CHAR column (or a CASE over texts of different lengths) comes padded with blanks.
-        QString t = v.texto();
-        qsizetype n = t.size();
-        while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
-            --n;
-        t.truncate(n);
-        return QVariant(t);
-    }
-    case db::Valor::Tipo::Blob:
-        break;
-    }
-    return QVariant(v.texto());
+    if (v.tipo() != db::Valor::Tipo::Texto)
+        return v.variante();
+    // A CHAR column (or a CASE over texts of different lengths) comes padded with blanks.
+    QString t = v.texto();
+    qsizetype n = t.size();
+    while (n > 0 && t.at(n - 1) == QLatin1Char(' '))
+        --n;
+    t.truncate(n);
+    return QVariant(t);
 }
 
 int FonteTabela::coluna(const QString& nome) const

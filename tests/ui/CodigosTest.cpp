@@ -6,6 +6,7 @@
 #include "core/PacoteXml.h"
 #include "core/Tdm.h"
 #include "export/ListaCodigos.h"
+#include "support/AmbienteJanelas.h"
 #include "support/BaseTeste.h"
 #include "support/CliTeste.h"
 #include "ui/relations/LocalizaVinculo.h"
@@ -66,42 +67,8 @@ UPDATE DESDIS SET VINGRUPO = '005', VINCODIGO = '002' WHERE FICHA = 20;
 
 const QString kSucesso = QStringLiteral("Informações Salvas Com Sucesso!");
 
-struct Ambiente {
-    InstalacaoTeste inst{2011, QString::fromUtf8(kDados)};
-    QString ini = inst.zorvIni();
-    Tdm dm{[this] { return ConfigZorv::le(ini); }};
-    std::vector<Mensagem> caixas;
-    CanalTemporario canal{[this](const Mensagem& m) {
-        caixas.push_back(m);
-        return Resposta::Ok;
-    }};
-
-    Ambiente() { definePastaInstalacao(inst.pasta()); }
-    ~Ambiente() { definePastaInstalacao({}); }
-
-    QString le(const QString& sql) const
-    {
-        db::Sessao s(inst.opcoes());
-        db::Consulta c = s.prepara(sql);
-        c.abre();
-        if (!c.proxima())
-            return QStringLiteral("<sem linha>");
-        return c.campo(0).nulo() ? QStringLiteral("<nulo>") : c.campo(0).texto();
-    }
-    void executa(const QString& sql) const
-    {
-        db::Sessao s(inst.opcoes());
-        s.executa(sql);
-        s.commit();
-    }
-    QStringList textos() const
-    {
-        QStringList r;
-        for (const Mensagem& m : caixas)
-            r << m.texto;
-        return r;
-    }
-    QString pastaTabelas() const { return PegaDiretorio(QStringLiteral("TD"), ConfigZorv::le(ini)); }
+struct Ambiente : teste::AmbienteJanelas {
+    Ambiente() : AmbienteJanelas(QString::fromUtf8(kDados)) {}
 };
 
 QString valor(const ModeloTabela* m, int linha, const char* campo)

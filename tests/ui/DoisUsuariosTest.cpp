@@ -6,6 +6,7 @@
 #include "core/Mensagens.h"
 #include "core/Tdm.h"
 #include "core/db/EscutaSessao.h"
+#include "support/AmbienteJanelas.h"
 #include "support/BaseTeste.h"
 #include "support/ExecucaoTeste.h"
 #include "ui/relations/USagreEntidade.h"
@@ -26,6 +27,7 @@
 using namespace virer;
 using namespace virer::ui;
 using teste::InstalacaoTeste;
+using teste::edita;
 
 namespace {
 
@@ -54,49 +56,11 @@ struct AposPrimeiraEscrita : db::EscutaSessao {
     void fimTransacao(bool) override {}
 };
 
-// One installation and the boxes every window shows.
-struct Escritorio {
-    InstalacaoTeste inst;
-    std::vector<Mensagem> caixas;
-    CanalTemporario canal{[this](const Mensagem& m) {
-        caixas.push_back(m);
-        return Resposta::Ok;
-    }};
-
-    explicit Escritorio(const QString& dados = QString::fromUtf8(kDados)) : inst(2011, dados)
-    {
-        definePastaInstalacao(inst.pasta());
-    }
-    ~Escritorio() { definePastaInstalacao({}); }
-
-    // A data module of its own: another copy of the program.
-    std::unique_ptr<Tdm> novoDm() const
-    {
-        const QString ini = inst.zorvIni();
-        return std::make_unique<Tdm>([ini] { return ConfigZorv::le(ini); });
-    }
-    QString le(const QString& sql) const
-    {
-        db::Sessao s(inst.opcoes());
-        db::Consulta c = s.prepara(sql);
-        c.abre();
-        if (!c.proxima())
-            return QStringLiteral("<sem linha>");
-        return c.campo(0).nulo() ? QStringLiteral("<nulo>") : c.campo(0).texto();
-    }
-    QString textos() const
-    {
-        QStringList t;
-        for (const Mensagem& m : caixas)
-            t << m.texto;
-        return t.join(QStringLiteral("\n---\n"));
-    }
+// One installation and the boxes every window shows; each copy of the program takes a data
+// module of its own (novoDm).
+struct Escritorio : teste::AmbienteJanelas {
+    explicit Escritorio(const QString& dados = QString::fromUtf8(kDados)) : AmbienteJanelas(dados) {}
 };
-
-bool edita(ModeloTabela* m, int linha, const char* campo, const QVariant& valor)
-{
-    return m->setData(m->index(linha, m->colunaDoCampo(QLatin1String(campo))), valor);
-}
 
 QString valor(ModeloTabela* m, int linha, const char* campo)
 {
@@ -139,13 +103,13 @@ TEST(DoisUsuarios, DuasJanelasSalvamAsMesmasLinhas)
     b.btnOKClick();
     dmB->Conexao().defineEscuta(nullptr);
 
-    ASSERT_EQ(caixasDeA.size(), 1u) << e.textos().toStdString();
+    ASSERT_EQ(caixasDeA.size(), 1u) << e.todasAsCaixas();
     EXPECT_EQ(caixasDeA[0].icone, Icone::Aviso);
     EXPECT_TRUE(caixasDeA[0].texto.startsWith(QStringLiteral("Nenhuma alteração foi gravada: 1 registro(s)")))
         << caixasDeA[0].texto.toStdString();
     EXPECT_TRUE(caixasDeA[0].texto.contains(QStringLiteral("EMPRESA 1: ") + QString::fromUtf8(kTextoRegistroEmUso)))
         << caixasDeA[0].texto.toStdString();
-    ASSERT_EQ(e.caixas.size(), 2u) << "A's warning and B's success, nothing else: " << e.textos().toStdString();
+    ASSERT_EQ(e.caixas.size(), 2u) << "A's warning and B's success, nothing else: " << e.todasAsCaixas();
     EXPECT_EQ(e.caixas[1].texto, QStringLiteral("Alteração Salva Com Sucesso!"));
     EXPECT_EQ(e.le(QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1")), QStringLiteral("201021"));
     EXPECT_EQ(e.le(QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 2")), QStringLiteral("201022"));
@@ -158,7 +122,7 @@ TEST(DoisUsuarios, DuasJanelasSalvamAsMesmasLinhas)
     // B is done: A's rows were changed since A read them, and A is told which.
     e.caixas.clear();
     a.btnOKClick();
-    ASSERT_EQ(e.caixas.size(), 1u) << e.textos().toStdString();
+    ASSERT_EQ(e.caixas.size(), 1u) << e.todasAsCaixas();
     EXPECT_EQ(e.caixas[0].icone, Icone::Aviso);
     for (const char* empresa : {"EMPRESA 1: ", "EMPRESA 2: "})
         EXPECT_TRUE(e.caixas[0].texto.contains(QString::fromLatin1(empresa) + QString::fromUtf8(kTextoRegistroAlterado)))
@@ -216,7 +180,7 @@ TEST(DoisUsuarios, GeracaoDuranteASalvarLeSoOQueFoiGravado)
     EXPECT_NE(r1->resultado.fim, exporta::FimGeracao::Falha) << r1->resultado.mensagem.toStdString();
     EXPECT_EQ(teste::conteudoArquivo(r1->caminho(QStringLiteral("UnidadeOrcamentaria.txt"))), original);
     ASSERT_FALSE(e.caixas.empty());
-    EXPECT_EQ(e.caixas.back().texto, QStringLiteral("Alteração Salva Com Sucesso!")) << e.textos().toStdString();
+    EXPECT_EQ(e.caixas.back().texto, QStringLiteral("Alteração Salva Com Sucesso!")) << e.todasAsCaixas();
 
     const teste::ExecucaoTeste r2 = gera(depois.path());
     const QByteArray novo = teste::conteudoArquivo(r2.caminho(QStringLiteral("UnidadeOrcamentaria.txt")));
@@ -292,11 +256,11 @@ TEST(DoisUsuarios, OutroProgramaComABaseAbertaEmModoCompartilhado)
     TFSagreEntidade w(*dm);
     w.show();
     ModeloTabela* m = w.cdsEntidade();
-    ASSERT_EQ(m->rowCount(), 2) << e.textos().toStdString();
+    ASSERT_EQ(m->rowCount(), 2) << e.todasAsCaixas();
     ASSERT_TRUE(edita(m, 0, "CODAUDESP", QStringLiteral("201055")));
     e.caixas.clear();
     w.btnOKClick();
-    ASSERT_EQ(e.caixas.size(), 1u) << e.textos().toStdString();
+    ASSERT_EQ(e.caixas.size(), 1u) << e.todasAsCaixas();
     EXPECT_EQ(e.caixas[0].texto, QStringLiteral("Alteração Salva Com Sucesso!"));
     const QByteArray visto =
         outro.pede("COMMIT; SELECT 'VALOR=' || CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1;", "VALOR=");
@@ -324,14 +288,14 @@ TEST(DoisUsuarios, OutroProgramaComABaseSoParaSi)
         EXPECT_EQ(e.caixas[0].icone, Icone::Erro);
         EXPECT_TRUE(e.caixas[0].texto.startsWith(
             QStringLiteral("Base de Dados do sistema não encontrada !!! O Sistema será finalizado.")))
-            << e.textos().toStdString();
+            << e.todasAsCaixas();
         EXPECT_TRUE(e.caixas[0].texto.contains(
             e.inst.caminhoBase() + QStringLiteral(": a base está em uso por outro programa, que a abriu só para si")))
-            << e.textos().toStdString();
+            << e.todasAsCaixas();
     }
     e.caixas.clear();
     auto dm = e.novoDm();
     TFSagreEntidade w(*dm);
     w.show();
-    EXPECT_EQ(w.cdsEntidade()->rowCount(), 2) << e.textos().toStdString();
+    EXPECT_EQ(w.cdsEntidade()->rowCount(), 2) << e.todasAsCaixas();
 }

@@ -16,6 +16,7 @@
 #include "export/ListaCodigos.h"
 #include "export/LogErros.h"
 #include "export/TabelaArquivos.h"
+#include "support/AmbienteJanelas.h"
 #include "support/BaseTeste.h"
 #include "support/DiscoRecusa.h"
 #include "ui/geracao/UGeraArquivoTXT.h"
@@ -48,6 +49,7 @@ using namespace virer;
 using namespace virer::ui;
 using namespace virer::exporta;
 using teste::InstalacaoTeste;
+using teste::edita;
 
 namespace {
 
@@ -99,45 +101,9 @@ struct AposEscrita : db::EscutaSessao {
     void fimTransacao(bool) override {}
 };
 
-// The installation, its data module and the boxes the windows show.
-struct Ambiente {
-    InstalacaoTeste inst;
-    QString ini = inst.zorvIni();
-    Tdm dm{[this] { return ConfigZorv::le(ini); }};
-    std::vector<Mensagem> caixas;
-    CanalTemporario canal{[this](const Mensagem& m) {
-        caixas.push_back(m);
-        return Resposta::Ok;
-    }};
-
-    explicit Ambiente(const QString& dados = QString::fromUtf8(kDados)) : inst(2011, dados)
-    {
-        definePastaInstalacao(inst.pasta());
-    }
-    ~Ambiente() { definePastaInstalacao({}); }
-
-    QString le(const QString& sql) const
-    {
-        db::Sessao s(inst.opcoes());
-        db::Consulta c = s.prepara(sql);
-        c.abre();
-        if (!c.proxima())
-            return QStringLiteral("<sem linha>");
-        return c.campo(0).nulo() ? QStringLiteral("<nulo>") : c.campo(0).texto();
-    }
-    QString textos() const
-    {
-        QStringList t;
-        for (const Mensagem& m : caixas)
-            t << m.texto;
-        return t.join(QStringLiteral("\n---\n"));
-    }
+struct Ambiente : teste::AmbienteJanelas {
+    Ambiente() : AmbienteJanelas(QString::fromUtf8(kDados)) {}
 };
-
-bool edita(ModeloTabela* m, int linha, const char* campo, const QVariant& valor)
-{
-    return m->setData(m->index(linha, m->colunaDoCampo(QLatin1String(campo))), valor);
-}
 
 }  // namespace
 
@@ -177,12 +143,12 @@ TEST(FalhasJanelas, BancoPerdidoAoSalvarMantemAsAlteracoesPendentes)
         if (caso.duranteAGravacao) {
             EXPECT_EQ(escuta.escritas, 1) << "the first row was written before the loss";
         }
-        ASSERT_EQ(a.caixas.size(), 1u) << a.textos().toStdString();
+        ASSERT_EQ(a.caixas.size(), 1u) << a.todasAsCaixas();
         EXPECT_EQ(a.caixas[0].icone, Icone::Erro);
-        EXPECT_TRUE(a.caixas[0].texto.contains(QStringLiteral("no meio do trabalho"))) << a.textos().toStdString();
+        EXPECT_TRUE(a.caixas[0].texto.contains(QStringLiteral("no meio do trabalho"))) << a.todasAsCaixas();
         EXPECT_TRUE(a.caixas[0].texto.contains(
             QStringLiteral("Nenhuma alteração foi gravada: as alterações continuam pendentes nesta janela")))
-            << a.textos().toStdString();
+            << a.todasAsCaixas();
         EXPECT_FALSE(a.caixas[0].texto.contains(QStringLiteral("Sucesso")));
         EXPECT_EQ(a.le(QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1")), QStringLiteral("201001"));
         EXPECT_EQ(a.le(QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 2")), QStringLiteral("201002"));
@@ -193,7 +159,7 @@ TEST(FalhasJanelas, BancoPerdidoAoSalvarMantemAsAlteracoesPendentes)
         // The database is back: the same window writes both on a new connection.
         a.caixas.clear();
         w.btnOKClick();
-        ASSERT_EQ(a.caixas.size(), 1u) << a.textos().toStdString();
+        ASSERT_EQ(a.caixas.size(), 1u) << a.todasAsCaixas();
         EXPECT_EQ(a.caixas[0].texto, QStringLiteral("Alteração Salva Com Sucesso!"));
         EXPECT_EQ(a.le(QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 1")), QStringLiteral("201091"));
         EXPECT_EQ(a.le(QStringLiteral("SELECT CODAUDESP FROM TABEMPRESA WHERE EMPRESA = 2")), QStringLiteral("201092"));

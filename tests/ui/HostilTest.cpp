@@ -10,6 +10,7 @@
 #include "export/Geracao.h"
 #include "export/TabelaArquivos.h"
 #include "reports/Anexos.h"
+#include "support/AmbienteJanelas.h"
 #include "support/BaseTeste.h"
 #include "support/ValoresHostis.h"
 #include "ui/geracao/UGeraArquivoTXT.h"
@@ -110,33 +111,10 @@ INSERT INTO TCEPI_PROPOSTA VALUES (1, '00001/2011', '3 - Convite', '11.111.111/0
 
 const licitacao::ChaveLicitacao kConvite{QStringLiteral("00001/2011"), 1, QStringLiteral("3 - Convite")};
 
-struct Ambiente {
-    InstalacaoTeste inst{2011, QString::fromUtf8(kDados)};
-    QString ini = inst.zorvIni();
-    Tdm dm{[this] { return ConfigZorv::le(ini); }};
-    std::vector<Mensagem> caixas;
-    CanalTemporario canal{[this](const Mensagem& m) {
-        caixas.push_back(m);
-        return m.pergunta ? Resposta::Sim : Resposta::Ok;
-    }};
+struct Ambiente : teste::AmbienteJanelas {
+    Ambiente() : AmbienteJanelas(QString::fromUtf8(kDados), Resposta::Sim) {}
 
-    Ambiente() { definePastaInstalacao(inst.pasta()); }
-    ~Ambiente() { definePastaInstalacao({}); }
-
-    // One column of one row, found by its key with bound values, on an attachment of its own.
-    std::optional<QString> le(const QString& sql, const std::vector<QVariant>& parametros = {}) const
-    {
-        db::Sessao s(inst.opcoes());
-        db::Consulta c = s.prepara(sql);
-        for (size_t i = 0; i < parametros.size(); ++i)
-            c.define(int(i), parametros[i]);
-        c.abre();
-        if (!c.proxima() || c.campo(0).nulo())
-            return std::nullopt;
-        return c.campo(0).texto();
-    }
-    QString pastaTabelas() const { return PegaDiretorio(QStringLiteral("TD"), ConfigZorv::le(ini)); }
-    int conta(const QString& sql) const { return le(sql).value_or(QStringLiteral("-1")).toInt(); }
+    int conta(const QString& sql) const { return valor(sql).value_or(QStringLiteral("-1")).toInt(); }
 
     // The boxes shown since `desde`, each checked: words of the program, never the engine's.
     ::testing::AssertionResult caixasLimpas(size_t desde) const
@@ -327,7 +305,7 @@ int varreGrade(Ambiente& a, const char* nomeJanela, const AbreGrade& abre)
             }
             const QString onde = condicao.join(QStringLiteral(" AND "));
             const std::optional<QString> gravado =
-                a.le(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(c.nome, t.tabela(), onde), chave);
+                a.valor(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(c.nome, t.tabela(), onde), chave);
             EXPECT_TRUE(gravado) << nome << ": linha não encontrada";
             if (!gravado)
                 continue;
@@ -515,7 +493,7 @@ TEST(Hostil, FormularioDaLicitacao)
             } else if (QString::fromLatin1(e.nome) != QLatin1String("edNumero")) {
                 EXPECT_EQ(mostrado, v.texto) << nome;
             }
-            const std::optional<QString> lido = a.le(
+            const std::optional<QString> lido = a.valor(
                 QStringLiteral("SELECT %1 FROM TCEPI_LICIT WHERE NUMERO = ?").arg(QString::fromLatin1(e.coluna)),
                 {comoGravado(numeroMostrado)});
             ASSERT_TRUE(lido) << nome;

@@ -5,6 +5,7 @@
 #include "core/Configuracao.h"
 #include "core/Tdm.h"
 #include "export/Conferencia.h"
+#include "support/AmbienteJanelas.h"
 #include "support/BaseTeste.h"
 #include "support/ExecucaoTeste.h"
 #include "ui/procurement/PesqFornecedor.h"
@@ -60,19 +61,8 @@ INSERT INTO TCEPI_PROPOSTA VALUES (1, '00001/2011', '3 - Convite', '22.222.222/0
 
 const ChaveLicitacao kConvite{QStringLiteral("00001/2011"), 1, QStringLiteral("3 - Convite")};
 
-struct Ambiente {
-    InstalacaoTeste inst{2011, QString::fromUtf8(kDados)};
-    QString ini = inst.zorvIni();
-    Tdm dm{[this] { return ConfigZorv::le(ini); }};
-    std::vector<Mensagem> caixas;
-    Resposta resposta = Resposta::Sim;  // to a question
-    CanalTemporario canal{[this](const Mensagem& m) {
-        caixas.push_back(m);
-        return m.pergunta ? resposta : Resposta::Ok;
-    }};
-
-    Ambiente() { definePastaInstalacao(inst.pasta()); }
-    ~Ambiente() { definePastaInstalacao({}); }
+struct Ambiente : teste::AmbienteJanelas {
+    Ambiente() : AmbienteJanelas(QString::fromUtf8(kDados), Resposta::Sim) {}
 
     // The rows of a statement on an attachment of its own, columns joined by "|".
     QStringList linhas(const QString& sql) const
@@ -89,7 +79,6 @@ struct Ambiente {
         }
         return r;
     }
-    QString ultimaCaixa() const { return caixas.empty() ? QString() : caixas.back().texto; }
 };
 
 // What a clerk types into the form.
@@ -233,7 +222,7 @@ TEST(TFrmLicitacao, AlterarEExcluirLevamParticipantesEPropostas)
               QStringList{"850.25"});
 
     // "Não": nothing deleted, the form emptied.
-    a.resposta = Resposta::Nao;
+    a.aPerguntas = Resposta::Nao;
     w.btnExcluirClick();
     ASSERT_FALSE(a.caixas.empty());
     EXPECT_EQ(a.caixas.back().texto, QStringLiteral("Deseja excluir a Licitação ?"));
@@ -251,7 +240,7 @@ TEST(TFrmLicitacao, AlterarEExcluirLevamParticipantesEPropostas)
     // "Sim": the procurement goes, and its participants and proposals with it.
     w.dbgLicitacaoDblClick(0);
     ASSERT_EQ(w.edNumero()->text(), QStringLiteral("00001/2011"));
-    a.resposta = Resposta::Sim;
+    a.aPerguntas = Resposta::Sim;
     w.btnExcluirClick();
     EXPECT_EQ(a.linhas(QStringLiteral("SELECT COUNT(*) FROM TCEPI_LICIT")), QStringList{"1"});
     EXPECT_EQ(a.linhas(QStringLiteral("SELECT COUNT(*) FROM TCEPI_PARTICIPANTES")), QStringList{"0"});

@@ -4,6 +4,7 @@
 #include "core/Configuracao.h"
 #include "core/Ini.h"
 #include "core/Tdm.h"
+#include "support/AmbienteJanelas.h"
 #include "support/BaseTeste.h"
 #include "support/ExecucaoTeste.h"
 #include "ui/relations/AcertaContas.h"
@@ -33,6 +34,7 @@ using namespace virer;
 using namespace virer::ui;
 using relacoes::GrupoAcerto;
 using teste::InstalacaoTeste;
+using teste::edita;
 
 namespace {
 
@@ -60,43 +62,9 @@ INSERT INTO TABPROGRAMA (PROGRAMA, NOME) VALUES ('0300', 'OBRAS');
 INSERT INTO TABPROJATIV (PROJATIV, NOME) VALUES ('2001', 'MANUTENÇÃO');
 )SQL";
 
-// The installation, its data module and the boxes the windows show.
-struct Ambiente {
-    InstalacaoTeste inst{2011, QString::fromUtf8(kDados)};
-    QString ini = inst.zorvIni();
-    Tdm dm{[this] { return ConfigZorv::le(ini); }};
-    std::vector<Mensagem> caixas;
-    CanalTemporario canal{[this](const Mensagem& m) {
-        caixas.push_back(m);
-        return Resposta::Ok;
-    }};
-
-    Ambiente() { definePastaInstalacao(inst.pasta()); }
-    ~Ambiente() { definePastaInstalacao({}); }
-
-    // One value of the database, read on an attachment of its own (null: "<nulo>").
-    QString le(const QString& sql) const
-    {
-        db::Sessao s(inst.opcoes());
-        db::Consulta c = s.prepara(sql);
-        c.abre();
-        if (!c.proxima())
-            return QStringLiteral("<sem linha>");
-        return c.campo(0).nulo() ? QStringLiteral("<nulo>") : c.campo(0).texto();
-    }
-    void executa(const QString& sql) const
-    {
-        db::Sessao s(inst.opcoes());
-        s.executa(sql);
-        s.commit();
-    }
-    QString ultimaCaixa() const { return caixas.empty() ? QString() : caixas.back().texto; }
+struct Ambiente : teste::AmbienteJanelas {
+    Ambiente() : AmbienteJanelas(QString::fromUtf8(kDados)) {}
 };
-
-bool edita(ModeloTabela* m, int linha, const char* campo, const QVariant& valor)
-{
-    return m->setData(m->index(linha, m->colunaDoCampo(QLatin1String(campo))), valor);
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "core/Texto.h"
 #include "core/db/Coluna.h"
+#include "core/db/Consulta.h"  // QVariant of a Decimal
 
 #include <QTime>
 
@@ -232,6 +233,28 @@ QDateTime Valor::dataHora() const
         return QDateTime(dataDe(le<ISC_DATE>(p)), horaDe(le<ISC_TIME>(p + sizeof(ISC_DATE))));
     const QDate d = data();
     return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+}
+
+QVariant Valor::variante() const
+{
+    switch (tipo()) {
+    case Tipo::Nulo:
+        return {};
+    case Tipo::Inteiro:
+        return QVariant::fromValue(inteiro());
+    case Tipo::Decimal:
+        return QVariant::fromValue(decimal());
+    case Tipo::Double:
+        return numero();
+    case Tipo::Data:
+        return data();
+    case Tipo::DataHora:
+        return dataHora();
+    case Tipo::Texto:
+    case Tipo::Blob:
+        break;
+    }
+    return texto();
 }
 
 }  // namespace virer::db

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 namespace virer::db {
 
@@ -29,6 +30,9 @@ public:
     double numero() const;          // null: 0
     QDate data() const;             // DATE or TIMESTAMP; null: invalid QDate
     QDateTime dataHora() const;
+    // Of its own type: null as an invalid QVariant, qint64, Decimal (exact), double, QDate,
+    // QDateTime, text (a blob's bytes as text).
+    QVariant variante() const;
 
 private:
     // A view into the current row of its Consulta: valid until the next fetch.

@@ -5,6 +5,7 @@
 #include "ui/principal/GradeEdicao.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +55,35 @@ std::optional<exporta::ListaCodigos> leListaTce(const QString& pastaTabelas, con
         mostraMensagem(e.texto(), QStringLiteral("ATENÇÃO"), Icone::Aviso);
     }
     return padrao;
+}
+
+void releListaTce(relacoes::ListaTce& destino, const QString& pastaTabelas, const QString& lista)
+{
+    try {
+        *destino = exporta::ListaCodigos::carrega(pastaTabelas, lista);
+    } catch (const Erro& e) {
+        destino->reset();
+        mostraMensagem(e.texto(), QStringLiteral("ATENÇÃO"), Icone::Aviso);
+    }
+}
+
+void relacionaPelaLista(TFLista& lista, const std::function<int(QDialog*)>& abre, const std::function<void()>& depois,
+                        ModeloTabela& modelo, int linha, const QString& campo)
+{
+    if (abre(&lista) != QDialog::Accepted)
+        return;
+    depois();
+    const std::optional<QString> codigo = lista.codigoEscolhido();
+    if (!codigo)
+        return;
+    const QString recusa = modelo.define(linha, campo, *codigo);
+    if (!recusa.isEmpty())
+        mostraMensagem(recusa, QStringLiteral("Atenção"), Icone::Aviso);
+}
+
+bool ehF2(const QEvent* evento)
+{
+    return evento->type() == QEvent::KeyPress && static_cast<const QKeyEvent*>(evento)->key() == Qt::Key_F2;
 }
 
 TFLista::TFLista(const QString& pastaTabelas, const QString& lista, QWidget* parent)

@@ -5,14 +5,21 @@
 // three, from the court's default rows written there when the file is missing.
 
 #include "export/ListaCodigos.h"
+#include "relations/RelacionamentoFichas.h"
 #include "ui/principal/JanelaModal.h"
 #include "ui/principal/Seletor.h"
 
+#include <functional>
 #include <optional>
 
+class QEvent;
 class QLabel;
 class QLineEdit;
 class QTableView;
+
+namespace virer {
+class ModeloTabela;
+}
 
 namespace virer::ui {
 
@@ -50,5 +57,17 @@ private:
 // a missing "11" (no default) or a file that cannot be read. Missing "01", "09" or "10": the
 // court's default rows, written as the list file. nullopt when there is no list.
 std::optional<exporta::ListaCodigos> leListaTce(const QString& pastaTabelas, const QString& lista);
+
+// What every grid relating rows to a court list does.
+// The list read again into `destino` (the grid's colours read it); when it cannot be read the
+// clerk is told and the grid goes on without it.
+void releListaTce(relacoes::ListaTce& destino, const QString& pastaTabelas, const QString& lista);
+// F2 on such a grid: the picker `lista` (its title and the row in words set by the caller) shown
+// with `abre`; once closed with OK, `depois` runs (the picker may have written the list file)
+// and the code chosen goes into `campo` of row `linha`, or the clerk is told why it cannot.
+void relacionaPelaLista(TFLista& lista, const std::function<int(QDialog*)>& abre, const std::function<void()>& depois,
+                        ModeloTabela& modelo, int linha, const QString& campo);
+// Whether `evento` is F2 pressed.
+bool ehF2(const QEvent* evento);
 
 }  // namespace virer::ui

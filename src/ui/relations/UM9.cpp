@@ -207,12 +207,7 @@ QString TFM9::pastaTabelas() const
 // for emptiness only.
 void TFM9::leLista()
 {
-    try {
-        *lista_ = exporta::ListaCodigos::carrega(pastaTabelas(), relacoes::listaDoModo(modo_));
-    } catch (const Erro& e) {
-        lista_->reset();
-        mostraMensagem(e.texto(), QStringLiteral("ATENÇÃO"), Icone::Aviso);
-    }
+    releListaTce(lista_, pastaTabelas(), relacoes::listaDoModo(modo_));
     fichas_->atualizaCores();
     atualizaFaixa();
 }
@@ -345,15 +340,7 @@ void TFM9::abreLista()
     // written 1112.02.00 or 1.1.1.2.02.00.
     if (p.codigoInicial)
         lista.edCodigo()->setText(SoNumeros(t.valor(linha, QStringLiteral("CODRE")).toString()).left(4));
-    if (abre(&lista) != QDialog::Accepted)
-        return;
-    leLista();
-    const std::optional<QString> codigo = lista.codigoEscolhido();
-    if (!codigo)
-        return;
-    const QString recusa = fichas_->define(linha, QStringLiteral("COD_TCE"), *codigo);
-    if (!recusa.isEmpty())
-        mostraMensagem(recusa, QStringLiteral("Atenção"), Icone::Aviso);
+    relacionaPelaLista(lista, abre, [this] { leLista(); }, *fichas_, linha, QStringLiteral("COD_TCE"));
 }
 
 bool TFM9::btnOKClick()
@@ -383,7 +370,7 @@ void TFM9::atualizaFaixa()
 
 bool TFM9::eventFilter(QObject* alvo, QEvent* evento)
 {
-    if (alvo == grade_ && evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2) {
+    if (alvo == grade_ && ehF2(evento)) {
         abreLista();
         return true;
     }

@@ -78,13 +78,7 @@ void TFrmRelacionarFonte::FormShow()
 
 void TFrmRelacionarFonte::leLista()
 {
-    try {
-        *lista_ = exporta::ListaCodigos::carrega(PegaDiretorio(QStringLiteral("TD"), dm_.configuracao()),
-                                                 QStringLiteral("01"));
-    } catch (const Erro& e) {
-        lista_->reset();
-        mostraMensagem(e.texto(), QStringLiteral("ATENÇÃO"), Icone::Aviso);
-    }
+    releListaTce(lista_, PegaDiretorio(QStringLiteral("TD"), dm_.configuracao()), QStringLiteral("01"));
     cdsFonte_->atualizaCores();
     atualizaFaixa();
 }
@@ -110,15 +104,7 @@ void TFrmRelacionarFonte::abreLista()
     lista.pNome()->setText(QStringLiteral("01 - Relação de Vinculos de Aplicação"));
     lista.lblStatus()->setText(t.valor(linha, QStringLiteral("CODIGO")).toString() + QStringLiteral(" - ")
                                + t.valor(linha, QStringLiteral("DESCRICAO")).toString());
-    if (abre(&lista) != QDialog::Accepted)
-        return;
-    leLista();
-    const std::optional<QString> codigo = lista.codigoEscolhido();
-    if (!codigo)
-        return;
-    const QString recusa = cdsFonte_->define(linha, QStringLiteral("VINCODIGO_TCE"), *codigo);
-    if (!recusa.isEmpty())
-        mostraMensagem(recusa, QStringLiteral("Atenção"), Icone::Aviso);
+    relacionaPelaLista(lista, abre, [this] { leLista(); }, *cdsFonte_, linha, QStringLiteral("VINCODIGO_TCE"));
 }
 
 bool TFrmRelacionarFonte::btnOKClick()
@@ -136,7 +122,7 @@ void TFrmRelacionarFonte::reject()
 
 bool TFrmRelacionarFonte::eventFilter(QObject* alvo, QEvent* evento)
 {
-    if (alvo == DBGrid1_ && evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2) {
+    if (alvo == DBGrid1_ && ehF2(evento)) {
         abreLista();
         return true;
     }
