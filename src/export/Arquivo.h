@@ -58,9 +58,9 @@ struct ContextoGeracao {
     QString camDepExtra;    // CAM_DEP_EXTRA
     QString licitacao;      // LICITACAO ("1": procurement files from the register)
     QString pastaTabelas;   // folder of the court's code lists (PegaDiretorio("TD"))
-    // The statements as first written, one summing statement per row where the files now sum
-    // in one pass; same bytes, slower. The benchmark's seed floor and the tests comparing
-    // both forms use it.
+    // The statements as first written: one summing statement per row where the files now sum
+    // in one pass, the contracts' join that no column reads; same bytes, slower. The
+    // benchmark's seed floor and the tests comparing both forms use it.
     bool consultasPorLinha = false;
 
     bool janeiro() const { return inicio.month() == 1; }

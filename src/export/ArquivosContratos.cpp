@@ -43,11 +43,19 @@ void geraContratos(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     // The contract's procurement always comes from the suite's CADLIC, whatever LICITACAO says.
+    // As first written the statement also joined each contract's commitments, which no column
+    // reads and DISTINCT folds away again; without an index on DESPES.CONTRATO that join read
+    // every commitment once per contract (25 s of the year at the capital's size, for 198 lines).
     db::Consulta q = a.prepara(
-        "SELECT DISTINCT  A.CODIGO, A.DTASSI, A.VIGENI, B.INSMF, D.NUMLIC, D.LICIT,  A.VALCON, A.OBJETO  "
-        "FROM CONTRATOS A  INNER JOIN DESFOR B ON B.CODIF = A.CODIF  "
-        "LEFT JOIN DESPES C ON C.CONTRATO = A.CODIGO  LEFT JOIN CADLIC D ON D.NUMLIC = A.NPROLI  "
-        "WHERE  A.DTASSI >= ? AND A.DTASSI <= ?");
+        ctx.consultasPorLinha
+            ? QStringLiteral("SELECT DISTINCT  A.CODIGO, A.DTASSI, A.VIGENI, B.INSMF, D.NUMLIC, D.LICIT,  A.VALCON, A.OBJETO  "
+                             "FROM CONTRATOS A  INNER JOIN DESFOR B ON B.CODIF = A.CODIF  "
+                             "LEFT JOIN DESPES C ON C.CONTRATO = A.CODIGO  LEFT JOIN CADLIC D ON D.NUMLIC = A.NPROLI  "
+                             "WHERE  A.DTASSI >= ? AND A.DTASSI <= ?")
+            : QStringLiteral("SELECT DISTINCT A.CODIGO, A.DTASSI, A.VIGENI, B.INSMF, D.NUMLIC, D.LICIT, A.VALCON, A.OBJETO "
+                             "FROM CONTRATOS A INNER JOIN DESFOR B ON B.CODIF = A.CODIF "
+                             "LEFT JOIN CADLIC D ON D.NUMLIC = A.NPROLI "
+                             "WHERE A.DTASSI >= ? AND A.DTASSI <= ?"));
     definePeriodo(q, ctx);
     q.abre();
     while (a.proxima(q)) {

@@ -55,7 +55,8 @@ TEST(Contratos, JaneiroIgualAoEsperado)
 // participants together, each once, whatever the register setting.
 TEST(Contratos, MarcoConsolidadoIgualAoEsperado)
 {
-    for (Caso caso : {Caso::MarcoTabelas, Caso::MarcoCadastroConsolidado}) {
+    // The statements as first written give the same files and log.
+    for (Caso caso : {Caso::MarcoTabelas, Caso::MarcoCadastroConsolidado, Caso::MarcoTabelasComoEscritas}) {
         comparaArquivos(caso, QStringLiteral("contratos"), QStringLiteral("marco_consolidado"), kArquivos);
         const Execucao& e = execucao(caso);
         comparaErros(e.errosDe(42), {{"VALOR DO CONTRATO", "CONTRATO: 123456", "VALOR DO CONTRATO NAO INFORMADO"},

@@ -180,6 +180,7 @@ struct Opcoes {
     bool consolidado;
     const char* licitacao;  // nullptr: the key is not written
     bool semFornecedor;
+    bool comoEscritas = false;  // the statements as first written
 };
 
 Execucao executa(Fixture& fx, const Opcoes& o)
@@ -196,7 +197,8 @@ Execucao executa(Fixture& fx, const Opcoes& o)
          .primeiro = 35,
          .ultimo = 44,
          .parametros = parametros,
-         .ajuste = [&o](exporta::FormularioGeracao& f) { f.chFORNECEDOR = o.semFornecedor; }});
+         .ajuste = [&o](exporta::FormularioGeracao& f) { f.chFORNECEDOR = o.semFornecedor; },
+         .porLinha = o.comoEscritas});
 }
 
 Fixture& fixture()
@@ -210,6 +212,7 @@ Fixture& fixture()
             {Caso::MarcoCadastroConsolidado, {"marcad", "03", true, "1", false}},
             {Caso::MarcoCadastroEmpresa1, {"marcad1", "03", false, " 1 ", false}},
             {Caso::MarcoEmpresa1SemFornecedor, {"mar1", "03", false, "2", true}},
+            {Caso::MarcoTabelasComoEscritas, {"marescritas", "03", true, "0", false, true}},
         };
         for (const auto& [caso, opcoes] : execucoes)
             f->execucoes[caso] = executa(*f, opcoes);

@@ -29,6 +29,7 @@ enum class Caso {
     MarcoCadastroConsolidado, // March, all entities, LICITACAO "1": the register
     MarcoCadastroEmpresa1,    // March, entity 1, LICITACAO " 1 "
     MarcoEmpresa1SemFornecedor,  // March, entity 1, LICITACAO "2", "Não Exportar Fornecedor" ticked
+    MarcoTabelasComoEscritas, // as MarcoTabelas, the statements as first written
 };
 const Execucao& execucao(Caso caso);
 
