@@ -1,9 +1,8 @@
 #include "reports/Composicao.h"
 
 #include "reports/Formato.h"
+#include "reports/Medidor.h"
 
-#include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -14,80 +13,9 @@ namespace virer::relatorios {
 
 namespace {
 
-constexpr double kFolga = 1e-6;
 // A group header is not left alone at the foot of a page: it needs this much of its first
 // detail line below it (or the whole line when shorter).
 constexpr double kMinimoComProxima = 12.0;
-
-void exigeAplicacaoGrafica()
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        throw ErroRelatorio(QStringLiteral("Os relatórios precisam de uma aplicação gráfica (QGuiApplication) para medir os textos."));
-}
-
-// Font metrics by report font, in mm.
-class Medidor {
-public:
-    const QFontMetricsF& metricas(const Fonte& f)
-    {
-        for (auto& [fonte, m] : cache_)
-            if (fonte == f)
-                return *m;
-        cache_.emplace_back(f, std::make_unique<QFontMetricsF>(fonteQt(f)));
-        return *cache_.back().second;
-    }
-    double largura(const Fonte& f, const QString& t) { return metricas(f).horizontalAdvance(t) / kUnidadesPorMm; }
-    double alturaLinha(const Fonte& f) { return metricas(f).lineSpacing() / kUnidadesPorMm; }
-
-    // The longest prefix of `t` that fits in `largura`.
-    qsizetype cabe(const Fonte& f, const QString& t, double largura)
-    {
-        qsizetype lo = 0, hi = t.size();
-        while (lo < hi) {
-            const qsizetype meio = (lo + hi + 1) / 2;
-            if (this->largura(f, t.left(meio)) <= largura + kFolga)
-                lo = meio;
-            else
-                hi = meio - 1;
-        }
-        return lo;
-    }
-
-    QStringList quebra(const Fonte& f, const QString& texto, double largura)
-    {
-        QStringList linhas;
-        QString normal = texto;
-        normal.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        for (const QString& paragrafo : normal.split(QLatin1Char('\n'))) {
-            if (this->largura(f, paragrafo) <= largura + kFolga) {
-                linhas << paragrafo;
-                continue;
-            }
-            QString linha;
-            for (QString palavra : paragrafo.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                const QString tentativa = linha.isEmpty() ? palavra : linha + QLatin1Char(' ') + palavra;
-                if (this->largura(f, tentativa) <= largura + kFolga) {
-                    linha = tentativa;
-                    continue;
-                }
-                if (!linha.isEmpty())
-                    linhas << linha;
-                // A word wider than the line is cut where it stops fitting.
-                while (this->largura(f, palavra) > largura + kFolga) {
-                    const qsizetype n = std::max<qsizetype>(1, cabe(f, palavra, largura));
-                    linhas << palavra.left(n);
-                    palavra.remove(0, n);
-                }
-                linha = palavra;
-            }
-            linhas << linha;
-        }
-        return linhas;
-    }
-
-private:
-    std::vector<std::pair<Fonte, std::unique_ptr<QFontMetricsF>>> cache_;
-};
 
 // An item of a composed band: as on the page, with its text of its own and y from the band's top.
 struct ItemComposto {
@@ -684,17 +612,6 @@ private:
 
 }  // namespace
 
-QFont fonteQt(const Fonte& fonte)
-{
-    QFont f(fonte.familia);
-    f.setPixelSize(static_cast<int>(std::lround(fonte.pontos * kUnidadesPorPolegada / 72.0)));
-    f.setBold(fonte.negrito);
-    f.setItalic(fonte.italico);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    f.setStyleStrategy(QFont::PreferOutline);
-    return f;
-}
-
 double Descricao::larguraPagina() const
 {
     const QSizeF s = QPageSize(papel).size(QPageSize::Millimeter);
@@ -712,13 +629,6 @@ ModeloPaginas compoe(const Descricao& descricao, FonteLinhas& linhas, const std:
 {
     exigeAplicacaoGrafica();
     return Compositor(descricao, linhas, parar, provedor, progresso).executa();
-}
-
-QStringList quebraLinhas(const Fonte& fonte, const QString& texto, double largura)
-{
-    exigeAplicacaoGrafica();
-    Medidor m;
-    return m.quebra(fonte, texto, largura);
 }
 
 }  // namespace virer::relatorios

@@ -6,6 +6,7 @@
 #include "core/GravacaoConjunta.h"
 #include "core/TabelaEditavel.h"
 #include "support/BaseTeste.h"
+#include "support/TabelaEntidades.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +22,6 @@ const char* kEntidades = R"SQL(
 INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 101);
 INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (2, 'CÂMARA', 202);
 )SQL";
-
-TabelaEditavel entidades(ModoAtualizacao modo)
-{
-    return TabelaEditavel(QStringLiteral("TABEMPRESA"),
-                          {CampoTabela(QStringLiteral("EMPRESA"), TipoCampo::Inteiro).comoChave().soLeitura().exigido(),
-                           CampoTabela(QStringLiteral("NOME"), TipoCampo::Texto, 80),
-                           CampoTabela(QStringLiteral("CODAUDESP"), TipoCampo::Inteiro)},
-                          modo);
-}
-
-void carrega(TabelaEditavel& t, Sessao& s)
-{
-    Consulta c = s.prepara(QStringLiteral("SELECT * FROM TABEMPRESA ORDER BY EMPRESA"));
-    t.carrega(c);
-    s.commit();
-}
 
 QString codigo(Sessao& s, int empresa)
 {
@@ -73,8 +58,8 @@ TEST(GravacaoConcorrente, LinhaPresaPorOutraTransacaoENomeadaSemEsperar)
         SCOPED_TRACE(caso.outroConfirma);
         auto base = BaseTemporaria::comEsquema(QString::fromUtf8(kEntidades));
         Sessao& s = base->sessao();
-        TabelaEditavel t = entidades(caso.modo);
-        carrega(t, s);
+        TabelaEditavel t = teste::tabelaEntidades(caso.modo);
+        teste::carregaTabela(t, s);
         ASSERT_TRUE(t.define(0, QStringLiteral("CODAUDESP"), 111).isEmpty());
         ASSERT_TRUE(t.define(1, QStringLiteral("CODAUDESP"), 222).isEmpty());
 
@@ -120,8 +105,8 @@ TEST(GravacaoConcorrente, ConexaoPerdidaInterrompeASalvarEMantemTudoPendente)
 {
     auto base = BaseTemporaria::comEsquema(QString::fromUtf8(kEntidades));
     auto vitima = base->novaSessao();
-    TabelaEditavel t = entidades(ModoAtualizacao::ChaveEAlterados);
-    carrega(t, *vitima);
+    TabelaEditavel t = teste::tabelaEntidades(ModoAtualizacao::ChaveEAlterados);
+    teste::carregaTabela(t, *vitima);
     ASSERT_TRUE(t.define(0, QStringLiteral("CODAUDESP"), 111).isEmpty());
     ASSERT_TRUE(t.insere({{QStringLiteral("EMPRESA"), 3}, {QStringLiteral("NOME"), QStringLiteral("FUNDO")}}).isEmpty());
     Consulta id = vitima->prepara(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));

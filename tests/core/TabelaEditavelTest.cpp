@@ -5,6 +5,7 @@
 #include "core/ModeloTabela.h"
 #include "core/TabelaEditavel.h"
 #include "support/BaseTeste.h"
+#include "support/TabelaEntidades.h"
 
 #include <gtest/gtest.h>
 
@@ -22,22 +23,6 @@ INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 101);
 INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (2, 'CÂMARA', NULL);
 INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (3, 'FUNDO MUNICIPAL DE SAÚDE', 303);
 )SQL";
-
-TabelaEditavel entidades(ModoAtualizacao modo)
-{
-    return TabelaEditavel(QStringLiteral("TABEMPRESA"),
-                          {CampoTabela(QStringLiteral("EMPRESA"), TipoCampo::Inteiro).comoChave().soLeitura().exigido(),
-                           CampoTabela(QStringLiteral("NOME"), TipoCampo::Texto, 80),
-                           CampoTabela(QStringLiteral("CODAUDESP"), TipoCampo::Inteiro)},
-                          modo);
-}
-
-void carrega(TabelaEditavel& t, Sessao& s, const QString& sql = QStringLiteral("select * from TABEMPRESA order by EMPRESA"))
-{
-    Consulta c = s.prepara(sql);
-    t.carrega(c);
-    s.commit();
-}
 
 QVariant le(Sessao& s, const QString& sql)
 {
@@ -84,8 +69,8 @@ TEST_P(TabelaEditavelModo, ConcorrenciaDecideSeALinhaFalha)
     const CasoConcorrente& caso = GetParam();
     auto base = BaseTemporaria::comEsquema(QString::fromUtf8(kEntidades));
     Sessao& s = base->sessao();
-    TabelaEditavel t = entidades(caso.modo);
-    carrega(t, s);
+    TabelaEditavel t = teste::tabelaEntidades(caso.modo);
+    teste::carregaTabela(t, s);
     ASSERT_EQ(t.quantasLinhas(), 3);
     ASSERT_EQ(t.define(1, QStringLiteral("CODAUDESP"), QStringLiteral("202")), QString());
     ASSERT_EQ(t.define(2, QStringLiteral("CODAUDESP"), QVariant()), QString());  // cleared: null
@@ -134,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TabelaEditavel, RecusasDeixamALinhaComoEstava)
 {
     auto base = BaseTemporaria::comEsquema(QString::fromUtf8(kEntidades));
-    TabelaEditavel t = entidades(ModoAtualizacao::ChaveEAlterados);
-    carrega(t, base->sessao());
+    TabelaEditavel t = teste::tabelaEntidades(ModoAtualizacao::ChaveEAlterados);
+    teste::carregaTabela(t, base->sessao());
 
     EXPECT_FALSE(t.define(0, QStringLiteral("EMPRESA"), 9).isEmpty());        // read-only
     EXPECT_FALSE(t.define(0, QStringLiteral("CODAUDESP"), QStringLiteral("12a")).isEmpty());
@@ -157,7 +142,7 @@ TEST(TabelaEditavel, ColunaObrigatoriaVaziaERecusadaAoPostar)
                       CampoTabela(QStringLiteral("BANCO"), TipoCampo::Texto, 3).exigido(),
                       CampoTabela(QStringLiteral("BALCO"), TipoCampo::Texto, 6).exigido()},
                      ModoAtualizacao::PelaChave);
-    carrega(t, base->sessao(), QStringLiteral("SELECT CONTA, BANCO, BALCO FROM DESCON"));
+    teste::carregaTabela(t, base->sessao(), QStringLiteral("SELECT CONTA, BANCO, BALCO FROM DESCON"));
 
     EXPECT_EQ(t.define(0, QStringLiteral("BANCO"), QString()), QStringLiteral("O campo 'BANCO' precisa ter um valor."));
     EXPECT_EQ(t.valor(0, QStringLiteral("BANCO")).toString(), QStringLiteral("001"));
@@ -182,8 +167,8 @@ TEST(TabelaEditavel, ColunaObrigatoriaVaziaERecusadaAoPostar)
 TEST(TabelaEditavel, ReverteUmaLinhaOuTodas)
 {
     auto base = BaseTemporaria::comEsquema(QString::fromUtf8(kEntidades));
-    TabelaEditavel t = entidades(ModoAtualizacao::ChaveEAlterados);
-    carrega(t, base->sessao());
+    TabelaEditavel t = teste::tabelaEntidades(ModoAtualizacao::ChaveEAlterados);
+    teste::carregaTabela(t, base->sessao());
     t.define(0, QStringLiteral("CODAUDESP"), 1);
     t.define(1, QStringLiteral("CODAUDESP"), 2);
     t.insere({{QStringLiteral("EMPRESA"), 4}, {QStringLiteral("NOME"), QStringLiteral("NOVA")}});
@@ -211,8 +196,8 @@ TEST(TabelaEditavel, FalhaNadaGravaEALinhaESalvaDeNovo)
 {
     auto base = BaseTemporaria::comEsquema(QString::fromUtf8(kEntidades));
     Sessao& s = base->sessao();
-    TabelaEditavel t = entidades(ModoAtualizacao::ChaveEAlterados);
-    carrega(t, s);
+    TabelaEditavel t = teste::tabelaEntidades(ModoAtualizacao::ChaveEAlterados);
+    teste::carregaTabela(t, s);
     t.define(0, QStringLiteral("CODAUDESP"), 111);
     t.define(2, QStringLiteral("CODAUDESP"), 333);
     auto outra = base->novaSessao();
@@ -262,7 +247,7 @@ TEST(TabelaEditavel, FiltroCalculadaEUmPreparoParaTodas)
                           return QVariant(l[1].toString() + QStringLiteral("%1").arg(l[0].toInt(), 2, 10, QLatin1Char('0')));
                       })},
                      ModoAtualizacao::PelaChave);
-    carrega(t, s, QStringLiteral("SELECT EMPRESA, BALCO, DT_INSERIR FROM CONPLA_ZORV ORDER BY EMPRESA, BALCO"));
+    teste::carregaTabela(t, s, QStringLiteral("SELECT EMPRESA, BALCO, DT_INSERIR FROM CONPLA_ZORV ORDER BY EMPRESA, BALCO"));
     EXPECT_EQ(t.valor(3, QStringLiteral("CONTA")).toString(), QStringLiteral("31110102"));
 
     t.defineFiltroPrefixo(QStringLiteral("CONTA"), QStringLiteral("3111"));
@@ -296,7 +281,7 @@ TEST(TabelaEditavel, ModeloSalvaNoDmECoresSaoDados)
     cores.marcada = [](const TabelaEditavel& t, int linha, int campo) {
         return t.campo(campo).nome == QLatin1String("CODAUDESP") && t.valor(linha, campo).isNull();
     };
-    ModeloTabela m(entidades(ModoAtualizacao::ChaveEAlterados),
+    ModeloTabela m(teste::tabelaEntidades(ModoAtualizacao::ChaveEAlterados),
                    {{QStringLiteral("EMPRESA"), QStringLiteral("Empresa")}, {QStringLiteral("CODAUDESP"), QStringLiteral("Código SAGRES")}},
                    cores);
     Consulta c = dm.Conexao().prepara(QStringLiteral("select * from TABEMPRESA order by EMPRESA"));
@@ -392,9 +377,9 @@ struct Licitacao {
 
     explicit Licitacao(Sessao& s)
     {
-        carrega(mestre, s, QStringLiteral("SELECT * FROM LICITACAO ORDER BY NUMERO"));
-        carrega(participantes, s, QStringLiteral("SELECT * FROM PARTICIPANTE ORDER BY NUMERO, DOCUMENTO"));
-        carrega(propostas, s, QStringLiteral("SELECT * FROM PROPOSTA ORDER BY NUMERO, DOCUMENTO"));
+        teste::carregaTabela(mestre, s, QStringLiteral("SELECT * FROM LICITACAO ORDER BY NUMERO"));
+        teste::carregaTabela(participantes, s, QStringLiteral("SELECT * FROM PARTICIPANTE ORDER BY NUMERO, DOCUMENTO"));
+        teste::carregaTabela(propostas, s, QStringLiteral("SELECT * FROM PROPOSTA ORDER BY NUMERO, DOCUMENTO"));
     }
     std::vector<TabelaEditavel*> todas() { return {&mestre, &participantes, &propostas}; }
     int pendentes() const

@@ -48,6 +48,15 @@ void gravaParametros(const InstalacaoTeste& instalacao, const Parametros& parame
     definePastaInstalacao({});
 }
 
+Parametros parametrosJanelaGeracao()
+{
+    return {{QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("4121")},
+            {QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("2121")},
+            {QStringLiteral("CPF"), QStringLiteral("123.456.789-09")},
+            {QStringLiteral("TIPO"), QStringLiteral("2 - Decreto")},
+            {QStringLiteral("UNIDADE"), QStringLiteral("201001")}};
+}
+
 ExecucaoTeste executaGeracao(const InstalacaoTeste& instalacao, const PedidoExecucao& pedido)
 {
     definePastaInstalacao(instalacao.pasta());

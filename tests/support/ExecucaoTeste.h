@@ -51,6 +51,9 @@ struct PedidoExecucao {
 
 // Writes `parametros` to the parameter file of `instalacao`.
 void gravaParametros(const InstalacaoTeste& instalacao, const Parametros& parametros);
+// What the generation window's tests find saved: the transfer accounts, a CPF with valid check
+// digits, the act and the unit.
+Parametros parametrosJanelaGeracao();
 
 // One run on `instalacao` (its exercise year): unit "201001", entity 1, act "2 - Decreto",
 // then what `pedido` says. The installation folder is set for the run only.

@@ -7,6 +7,7 @@
 #include "core/Tdm.h"
 #include "core/db/EscutaSessao.h"
 #include "support/AmbienteJanelas.h"
+#include "support/AposEscrita.h"
 #include "support/BaseTeste.h"
 #include "support/ExecucaoTeste.h"
 #include "ui/relations/USagreEntidade.h"
@@ -37,25 +38,6 @@ INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (1, 'PREFEITURA', 20100
 INSERT INTO TABEMPRESA (EMPRESA, NOME, CODAUDESP) VALUES (2, 'CÂMARA', 201002);
 )SQL";
 
-// Runs `acao` once, right after the session's first write: a save caught half-way, its
-// transaction open with a row written.
-struct AposPrimeiraEscrita : db::EscutaSessao {
-    std::function<void()> acao;
-
-    void preparado(quint64, const QString&) override {}
-    void executado(quint64, const std::vector<QVariant>&, bool cursor) override
-    {
-        if (cursor || !acao)
-            return;
-        auto a = std::move(acao);
-        acao = nullptr;
-        a();
-    }
-    void buscado(quint64, bool) override {}
-    void liberado(quint64) override {}
-    void fimTransacao(bool) override {}
-};
-
 // One installation and the boxes every window shows; each copy of the program takes a data
 // module of its own (novoDm).
 struct Escritorio : teste::AmbienteJanelas {
@@ -75,7 +57,7 @@ QString valor(ModeloTabela* m, int linha, const char* campo)
 // since A read them, still writing nothing over B's values. The program is never ended.
 TEST(DoisUsuarios, DuasJanelasSalvamAsMesmasLinhas)
 {
-    AposPrimeiraEscrita meioDeB;  // outlives B's statements
+    teste::AposEscrita meioDeB;  // outlives B's statements
     Escritorio e;
     auto dmA = e.novoDm();
     auto dmB = e.novoDm();
@@ -137,7 +119,7 @@ TEST(DoisUsuarios, DuasJanelasSalvamAsMesmasLinhas)
 // save, and the next run, after the save, says the new one.
 TEST(DoisUsuarios, GeracaoDuranteASalvarLeSoOQueFoiGravado)
 {
-    AposPrimeiraEscrita meioDaGravacao;
+    teste::AposEscrita meioDaGravacao;
     Escritorio e(teste::leDadosCompletos());
     auto dm = e.novoDm();
     TFSagresUnidade w(*dm);

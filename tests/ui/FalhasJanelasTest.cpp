@@ -17,8 +17,10 @@
 #include "export/LogErros.h"
 #include "export/TabelaArquivos.h"
 #include "support/AmbienteJanelas.h"
+#include "support/AposEscrita.h"
 #include "support/BaseTeste.h"
 #include "support/DiscoRecusa.h"
+#include "support/ExecucaoTeste.h"
 #include "ui/geracao/UGeraArquivoTXT.h"
 #include "ui/relations/ULista.h"
 #include "ui/relations/USagreEntidade.h"
@@ -81,26 +83,6 @@ void derruba(const db::OpcoesConexao& opcoes, qint64 apenas, qint64 poupada = 0)
     s.commit();
 }
 
-// Runs `acao` once, right after the session's `n`-th write (a statement that is not a query).
-struct AposEscrita : db::EscutaSessao {
-    int n = 1;
-    std::function<void()> acao;
-    int escritas = 0;
-
-    void preparado(quint64, const QString&) override {}
-    void executado(quint64, const std::vector<QVariant>&, bool cursor) override
-    {
-        if (cursor || !acao || ++escritas != n)
-            return;
-        auto a = std::move(acao);
-        acao = nullptr;
-        a();
-    }
-    void buscado(quint64, bool) override {}
-    void liberado(quint64) override {}
-    void fimTransacao(bool) override {}
-};
-
 struct Ambiente : teste::AmbienteJanelas {
     Ambiente() : AmbienteJanelas(QString::fromUtf8(kDados)) {}
 };
@@ -121,7 +103,7 @@ TEST(FalhasJanelas, BancoPerdidoAoSalvarMantemAsAlteracoesPendentes)
     };
     for (const Caso& caso : {Caso{"enquanto edita", false}, Caso{"entre a primeira e a segunda linha", true}}) {
         SCOPED_TRACE(caso.nome);
-        AposEscrita escuta;  // outlives the data module's statements
+        teste::AposEscrita escuta;  // outlives the data module's statements
         Ambiente a;
         TFSagreEntidade w(a.dm);
         w.show();
@@ -212,12 +194,8 @@ public:
     void SetUp() override
     {
         inst = std::make_unique<InstalacaoTeste>(2011, teste::leDadosCompletos());
+        teste::gravaParametros(*inst, teste::parametrosJanelaGeracao());
         definePastaInstalacao(inst->pasta());
-        gravaParametro(QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("4121"));
-        gravaParametro(QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("2121"));
-        gravaParametro(QStringLiteral("CPF"), QStringLiteral("123.456.789-09"));
-        gravaParametro(QStringLiteral("TIPO"), QStringLiteral("2 - Decreto"));
-        gravaParametro(QStringLiteral("UNIDADE"), QStringLiteral("201001"));
         dm = std::make_unique<Tdm>([this] { return ConfigZorv::le(inst->zorvIni()); });
     }
     void TearDown() override

@@ -135,12 +135,8 @@ public:  // the case tables reach into the fixture
     void SetUp() override
     {
         inst = std::make_unique<teste::InstalacaoTeste>(2011, teste::leDadosCompletos());
+        teste::gravaParametros(*inst, teste::parametrosJanelaGeracao());
         definePastaInstalacao(inst->pasta());
-        gravaParametro(QStringLiteral("CAM_REC_EXTRA"), QStringLiteral("4121"));
-        gravaParametro(QStringLiteral("CAM_DEP_EXTRA"), QStringLiteral("2121"));
-        gravaParametro(QStringLiteral("CPF"), QStringLiteral("123.456.789-09"));
-        gravaParametro(QStringLiteral("TIPO"), QStringLiteral("2 - Decreto"));
-        gravaParametro(QStringLiteral("UNIDADE"), QStringLiteral("201001"));
         gravaParametro(QStringLiteral("CAMINHO"), saida.path() + QLatin1Char('/'));
         dm = std::make_unique<Tdm>([this] { return ConfigZorv::le(inst->zorvIni()); });
         janela = new TfrmGeraArquivoTXT(*dm);
