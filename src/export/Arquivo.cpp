@@ -45,8 +45,13 @@ db::Consulta Arquivo::prepara(const QString& sql) const
 
 bool Arquivo::proxima(db::Consulta& consulta)
 {
+    return conta(consulta.proxima());
+}
+
+bool Arquivo::conta(bool ha)
+{
     ArquivoAdiado* adiado = impl_->adiado;
-    if (!consulta.proxima()) {
+    if (!ha) {
         if (!impl_->consultou && impl_->lidas == 0)
             impl_->status = StatusArquivo::SemInformacao;
         impl_->consultou = true;
@@ -64,6 +69,42 @@ bool Arquivo::proxima(db::Consulta& consulta)
             impl_->exec->observador.progressoArquivo(impl_->lidas, 0);
     }
     return true;
+}
+
+std::shared_ptr<const void> Arquivo::partilhadoBruto(int chave, int usos,
+                                                     const std::function<std::shared_ptr<const void>()>& le)
+{
+    Geracao::Execucao& exec = *impl_->exec;
+    std::shared_ptr<Geracao::Execucao::Partilha> p;
+    {
+        std::lock_guard<std::mutex> trava(exec.mutexPartilhas);
+        std::shared_ptr<Geracao::Execucao::Partilha>& lugar = exec.partilhas[chave];
+        if (!lugar) {
+            lugar = std::make_shared<Geracao::Execucao::Partilha>();
+            lugar->restantes = usos;
+        }
+        p = lugar;
+    }
+    // Held while the first file reads: the other, on another attachment, waits here.
+    std::lock_guard<std::mutex> trava(p->mutex);
+    if (!p->lido) {
+        try {
+            p->valor = le();
+        } catch (...) {
+            p->falha = std::current_exception();
+        }
+        p->lido = true;
+    }
+    std::shared_ptr<const void> valor = p->valor;
+    const std::exception_ptr falha = p->falha;
+    if (--p->restantes <= 0) {
+        p->valor.reset();  // the last user's copy keeps it alive while it writes
+        std::lock_guard<std::mutex> travaPartilhas(exec.mutexPartilhas);
+        exec.partilhas.erase(chave);
+    }
+    if (falha)
+        std::rethrow_exception(falha);
+    return valor;
 }
 
 void Arquivo::erro(const QString& tipo, const QString& id, const QString& erro, const QString& solucao)

@@ -96,6 +96,19 @@ public:
     // sets the run's data flag. When the statement gave no row at all the status becomes
     // SemInformacao.
     bool proxima(db::Consulta& consulta);
+    // The same count for a row the file takes from a result shared with another file:
+    // `ha` true for each row, false once at the end.
+    bool conta(bool ha);
+
+    // What two files of a run read alike, read once: the first file to ask runs `le` on its own
+    // session, the other waits for it and takes the same result (or the same failure). Kept
+    // until `usos` files took it.
+    template <class T>
+    std::shared_ptr<const T> partilhado(int chave, int usos, const std::function<T()>& le)
+    {
+        return std::static_pointer_cast<const T>(
+            partilhadoBruto(chave, usos, [&le]() -> std::shared_ptr<const void> { return std::make_shared<const T>(le()); }));
+    }
 
     // ESCREVE_ERRO with SEQ = this file's number (or `seq`); the status becomes DadosIncorretos.
     void erro(const QString& tipo, const QString& id, const QString& erro, const QString& solucao);
@@ -118,6 +131,9 @@ public:
     Impl& impl() { return *impl_; }
 
 private:
+    std::shared_ptr<const void> partilhadoBruto(int chave, int usos,
+                                                const std::function<std::shared_ptr<const void>()>& le);
+
     std::unique_ptr<Impl> impl_;
 };
 

@@ -10,6 +10,12 @@
 #include "export/Primitivas.h"
 #include "export/TesourariaRegras.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 namespace virer::exporta {
 
 namespace {
@@ -263,10 +269,76 @@ ContasDoDiario carregaContas(Arquivo& a)
     return contas;
 }
 
-void geraDiario(Arquivo& a)
+// The rows of the entries' accounts statement, in its order: the diary and the entries files
+// both need them, and the statement is the heaviest of either, so the run sends it once.
+struct ContasLancadas {
+    struct Linha {
+        qint64 ie;  // 0 when null, as the statement's value reads
+        qint64 imp;
+        qint64 empresa;
+        Decimal valor;
+        std::uint32_t balco;  // index in `balcos`
+        bool ieNulo;
+        bool impNulo;
+    };
+    std::vector<Linha> linhas;
+    std::vector<QString> balcos;  // each account's text once
+    bool nulos = false;           // some IE or IMP is null
+
+    static QString texto(qint64 n, bool nulo) { return nulo ? QString() : QString::number(n); }
+
+    ContasDoDiario contasDoDiario() const
+    {
+        ContasDoDiario contas;
+        for (const Linha& l : linhas)
+            contas.adiciona(l.ie, l.imp, balcos[l.balco], l.empresa);
+        contas.conclui();
+        return contas;
+    }
+};
+
+constexpr int kContasLancadas = 33;
+
+std::shared_ptr<const ContasLancadas> contasLancadas(Arquivo& a)
+{
+    return a.partilhado<ContasLancadas>(kContasLancadas, 2, [&a] {
+        ContasDosLancamentos l(a);
+        ContasLancadas c;
+        QHash<QString, std::uint32_t> indice;
+        // Columns: IE, IMP, BALCO, EMPRESA, VALOR.
+        while (l.q.proxima()) {
+            const db::Valor ie = l.q.campo(0);
+            const db::Valor imp = l.q.campo(1);
+            const QString balco = l.q.campo(2).texto();
+            auto it = indice.constFind(balco);
+            if (it == indice.constEnd()) {
+                it = indice.insert(balco, static_cast<std::uint32_t>(c.balcos.size()));
+                c.balcos.push_back(balco);
+            }
+            c.linhas.push_back({ie.inteiro(), imp.inteiro(), l.q.campo(3).inteiro(), l.q.campo(4).decimal(), it.value(),
+                                ie.nulo(), imp.nulo()});
+            c.nulos = c.nulos || ie.nulo() || imp.nulo();
+        }
+        c.linhas.shrink_to_fit();
+        return c;
+    });
+}
+
+// TIPO: 1 opening (IE below 4), 3 closing (35 and 36), 2 the others.
+QString tipoDiario(qint64 ie)
+{
+    if (ie < 4)
+        return QStringLiteral("1");
+    if (ie == 35 || ie == 36)
+        return QStringLiteral("3");
+    return QStringLiteral("2");
+}
+
+// One line per entry with accounts, from the entries' own statement: an entry is IE and IMP
+// together, as in its number, and only those the accounts know are written.
+void diarioPelosLancamentos(Arquivo& a, const std::function<ContasDoDiario()>& carrega)
 {
     const ContextoGeracao& ctx = a.ctx();
-    // One row per entry; TIPO: 1 opening (IE below 4), 3 closing (35 and 36), 2 the others.
     db::Consulta q = a.prepara(
         QStringLiteral("SELECT DISTINCT A.IE, A.IMP, CASE WHEN (A.IE < 4) THEN '1'"
                        " WHEN (((A.IE > 3) AND (A.IE < 35)) OR (A.IE > 36)) THEN '2'"
@@ -283,12 +355,11 @@ void geraDiario(Arquivo& a)
         return;
 
     // The accounts of every entry, read once; an entry whose accounts all net to zero has none.
-    const ContasDoDiario contas = carregaContas(a);
+    const ContasDoDiario contas = carrega();
     do {
         const db::Valor ie = q.campo("IE");
         const db::Valor imp = q.campo("IMP");
-        // An entry is IE and IMP together, as in its number: entries of other kinds that share
-        // the IMP must not lend it their accounts.
+        // Entries of other kinds that share the IMP must not lend it their accounts.
         if (!contas.contem(ie.inteiro(), imp.inteiro()))
             continue;
         a.escreve({ctx.unidadeGestora,
@@ -299,6 +370,43 @@ void geraDiario(Arquivo& a)
                    contas.lista(ie.inteiro(), imp.inteiro()),
                    ctx.unidadeGestora});
     } while (a.proxima(q));
+}
+
+void geraDiario(Arquivo& a)
+{
+    if (a.ctx().consultasPorLinha) {
+        diarioPelosLancamentos(a, [&a] { return carregaContas(a); });
+        return;
+    }
+    const std::shared_ptr<const ContasLancadas> c = contasLancadas(a);
+    if (c->linhas.empty() || c->nulos) {
+        // No account nets to non-zero, or an entry without IE or IMP: the entries' statement
+        // decides the status and which entries show, as it always did.
+        diarioPelosLancamentos(a, [&c] { return c->contasDoDiario(); });
+        return;
+    }
+    // Every entry with accounts is among the entries' statement's rows (same rows, same
+    // filters), and that statement gives them in IE and IMP order: its rows are the accounts'
+    // entries, sorted.
+    std::vector<std::pair<qint64, qint64>> entradas;
+    entradas.reserve(c->linhas.size());
+    for (const ContasLancadas::Linha& l : c->linhas)
+        entradas.emplace_back(l.ie, l.imp);
+    std::sort(entradas.begin(), entradas.end());
+    entradas.erase(std::unique(entradas.begin(), entradas.end()), entradas.end());
+    const ContasDoDiario contas = c->contasDoDiario();
+    const ContextoGeracao& ctx = a.ctx();
+    for (const auto& [ie, imp] : entradas) {
+        a.conta(true);
+        a.escreve({ctx.unidadeGestora,
+                   numeroLancamento(ctx.inicio, QString::number(ie), QString::number(imp)),
+                   ctx.fim,
+                   QStringLiteral("1"),
+                   tipoDiario(ie),
+                   contas.lista(ie, imp),
+                   ctx.unidadeGestora});
+    }
+    a.conta(false);
 }
 
 Layout layoutLancamento()
@@ -314,21 +422,36 @@ Layout layoutLancamento()
                 "MODULO DIARIO/RAZAO, NO LANCAMENTO"});
 }
 
+void escreveLancamento(Arquivo& a, const QString& ie, const QString& imp, const QString& balco, qint64 empresa,
+                       const Decimal& valor)
+{
+    if (valorZero(valor))
+        return;
+    const ContextoGeracao& ctx = a.ctx();
+    a.escreve({ctx.unidadeGestora,
+               numeroLancamento(ctx.inicio, ie, imp),
+               contaLancamento(balco, empresa),
+               lado(valor),
+               absoluto(valor),
+               ctx.unidadeGestora});
+}
+
 void geraLancamento(Arquivo& a)
 {
-    const ContextoGeracao& ctx = a.ctx();
-    ContasDosLancamentos l(a);
-    while (a.proxima(l.q)) {
-        const Decimal valor = l.q.campo("VALOR").decimal();
-        if (valorZero(valor))
-            continue;
-        a.escreve({ctx.unidadeGestora,
-                   numeroLancamento(ctx.inicio, l.q.campo("IE").texto(), l.q.campo("IMP").texto()),
-                   contaLancamento(l.q.campo("BALCO").texto(), l.q.campo("EMPRESA").inteiro()),
-                   lado(valor),
-                   absoluto(valor),
-                   ctx.unidadeGestora});
+    if (a.ctx().consultasPorLinha) {
+        ContasDosLancamentos l(a);
+        while (a.proxima(l.q))
+            escreveLancamento(a, l.q.campo("IE").texto(), l.q.campo("IMP").texto(), l.q.campo("BALCO").texto(),
+                              l.q.campo("EMPRESA").inteiro(), l.q.campo("VALOR").decimal());
+        return;
     }
+    const std::shared_ptr<const ContasLancadas> c = contasLancadas(a);
+    for (const ContasLancadas::Linha& l : c->linhas) {
+        a.conta(true);
+        escreveLancamento(a, ContasLancadas::texto(l.ie, l.ieNulo), ContasLancadas::texto(l.imp, l.impNulo),
+                          c->balcos[l.balco], l.empresa, l.valor);
+    }
+    a.conta(false);
 }
 
 }  // namespace

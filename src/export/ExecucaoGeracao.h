@@ -10,6 +10,9 @@
 
 #include <atomic>
 #include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
 
 namespace virer::exporta {
 
@@ -28,6 +31,17 @@ struct Geracao::Execucao {
     ResultadoGeracao& resultado;
     ObservadorGeracao& observador;
     LogErros& log;
+
+    // Results two files share (Arquivo::partilhado), by key.
+    struct Partilha {
+        std::mutex mutex;
+        bool lido = false;
+        std::shared_ptr<const void> valor;
+        std::exception_ptr falha;
+        int restantes = 0;
+    };
+    std::mutex mutexPartilhas;
+    std::map<int, std::shared_ptr<Partilha>> partilhas;
 
     QString exibicao(const DefinicaoArquivo& def) const { return prefixo + def.nome; }
     QString caminho(const DefinicaoArquivo& def) const { return pasta + exibicao(def); }

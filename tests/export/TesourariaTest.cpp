@@ -212,6 +212,19 @@ INSERT INTO CONDIA (IE, IMP, BALCO, EMPRESA, DATAE, CREDI, DEBIT) VALUES (35, 12
 INSERT INTO CONDIA (IE, IMP, BALCO, EMPRESA, DATAE, CREDI, DEBIT) VALUES (40, 7, '211101', 1, '2011-03-15', 120.00, 0);
 INSERT INTO CONDIA (IE, IMP, BALCO, EMPRESA, DATAE, CREDI, DEBIT) VALUES (5, 13, '999999', 1, '2011-03-12', 10.00, 0);
 INSERT INTO CONDIA (IE, IMP, BALCO, EMPRESA, DATAE, CREDI, DEBIT) VALUES (5, 14, NULL, 1, '2011-03-12', 10.00, 0);
+/* April: one entry whose only account nets to zero, so the diary has an entry and no account. */
+INSERT INTO CONDIA (IE, IMP, BALCO, EMPRESA, DATAE, CREDI, DEBIT) VALUES (7, 1, '211101', 1, '2011-04-05', 5.00, 0);
+INSERT INTO CONDIA (IE, IMP, BALCO, EMPRESA, DATAE, CREDI, DEBIT) VALUES (7, 1, '211101', 1, '2011-04-05', 0, 5.00);
+
+/* May: entries without IE or without IMP beside (0,20), which a missing IE reads as, and (9,21). */
+INSERT INTO CONDIA (IE, IMP, BALCO, EMPRESA, DATAE, CREDI, DEBIT) VALUES (NULL, 20, '311201', 1, '2011-05-03', 0, 7.00);
+INSERT INTO CONDIA (IE, IMP, BALCO, EMPRESA, DATAE, CREDI, DEBIT) VALUES (NULL, 20, '411101', 1, '2011-05-03', 7.00, 0);
+INSERT INTO CONDIA (IE, IMP, BALCO, EMPRESA, DATAE, CREDI, DEBIT) VALUES (0, 20, '311201', 1, '2011-05-04', 0, 3.00);
+INSERT INTO CONDIA (IE, IMP, BALCO, EMPRESA, DATAE, CREDI, DEBIT) VALUES (0, 20, '411101', 1, '2011-05-04', 3.00, 0);
+INSERT INTO CONDIA (IE, IMP, BALCO, EMPRESA, DATAE, CREDI, DEBIT) VALUES (8, NULL, '311101', 1, '2011-05-05', 0, 2.00);
+INSERT INTO CONDIA (IE, IMP, BALCO, EMPRESA, DATAE, CREDI, DEBIT) VALUES (8, NULL, '411101', 1, '2011-05-05', 2.00, 0);
+INSERT INTO CONDIA (IE, IMP, BALCO, EMPRESA, DATAE, CREDI, DEBIT) VALUES (9, 21, '311201', 1, '2011-05-06', 0, 4.00);
+INSERT INTO CONDIA (IE, IMP, BALCO, EMPRESA, DATAE, CREDI, DEBIT) VALUES (9, 21, '411101', 1, '2011-05-06', 4.00, 0);
 SET TERM ^;
 EXECUTE BLOCK AS
 DECLARE VARIABLE N INTEGER = 1;
@@ -232,7 +245,7 @@ COMMIT;
 const char* const kArquivos[] = {"ConciliacaoBancaria.txt", "SaldoInicial.txt", "SaldoMensal.txt",
                                  "DiarioFinanceiro.txt", "LancamentoContabil.txt"};
 
-enum class Caso { Janeiro, MarcoConsolidado, MarcoEmpresa1, MarcoEmpresa3, MarcoEmpresa9 };
+enum class Caso { Janeiro, MarcoConsolidado, MarcoEmpresa1, MarcoEmpresa3, MarcoEmpresa9, Abril, Maio };
 
 using Execucao = ExecucaoTeste;
 
@@ -240,11 +253,13 @@ struct Fixture {
     std::unique_ptr<InstalacaoTeste> instalacao;
     QTemporaryDir saida;
     std::map<Caso, Execucao> execucoes;
+    std::map<Caso, Execucao> comoEscritas;  // the same runs with the statements as first written
 };
 
 // Only files 30 to 34 run. `inicial`: the "Não Exportar Arquivos Iniciais" box as the clerk
 // leaves it after choosing the month.
-Execucao executa(Fixture& fx, const QString& mes, int empresa, bool inicial, const QString& subpasta)
+Execucao executa(Fixture& fx, const QString& mes, int empresa, bool inicial, const QString& subpasta,
+                 bool comoEscritas = false)
 {
     return executaGeracao(*fx.instalacao,
                           {.mes = mes,
@@ -257,7 +272,8 @@ Execucao executa(Fixture& fx, const QString& mes, int empresa, bool inicial, con
                            .ajuste = [empresa, inicial](exporta::FormularioGeracao& f) {
                                f.chINICIAL = inicial;
                                f.edEmpresa = QString::number(empresa == 0 ? 1 : empresa);
-                           }});
+                           },
+                           .porLinha = comoEscritas});
 }
 
 Fixture& fixture()
@@ -265,11 +281,22 @@ Fixture& fixture()
     static Fixture* fx = [] {
         auto* f = new Fixture;
         f->instalacao = std::make_unique<InstalacaoTeste>(2011, QString::fromUtf8(kScript));
-        f->execucoes[Caso::Janeiro] = executa(*f, QStringLiteral("01"), 0, false, QStringLiteral("jan"));
-        f->execucoes[Caso::MarcoConsolidado] = executa(*f, QStringLiteral("03"), 0, true, QStringLiteral("mar"));
-        f->execucoes[Caso::MarcoEmpresa1] = executa(*f, QStringLiteral("03"), 1, false, QStringLiteral("mar1"));
-        f->execucoes[Caso::MarcoEmpresa3] = executa(*f, QStringLiteral("03"), 3, true, QStringLiteral("mar3"));
-        f->execucoes[Caso::MarcoEmpresa9] = executa(*f, QStringLiteral("03"), 9, false, QStringLiteral("mar9"));
+        struct {
+            Caso caso;
+            const char* mes;
+            int empresa;
+            bool inicial;
+            const char* pasta;
+        } const casos[] = {{Caso::Janeiro, "01", 0, false, "jan"},    {Caso::MarcoConsolidado, "03", 0, true, "mar"},
+                           {Caso::MarcoEmpresa1, "03", 1, false, "mar1"}, {Caso::MarcoEmpresa3, "03", 3, true, "mar3"},
+                           {Caso::MarcoEmpresa9, "03", 9, false, "mar9"}, {Caso::Abril, "04", 0, true, "abr"},
+                           {Caso::Maio, "05", 0, true, "mai"}};
+        for (const auto& c : casos) {
+            const QString mes = QLatin1String(c.mes);
+            const QString pasta = QLatin1String(c.pasta);
+            f->execucoes[c.caso] = executa(*f, mes, c.empresa, c.inicial, pasta);
+            f->comoEscritas[c.caso] = executa(*f, mes, c.empresa, c.inicial, pasta + QStringLiteral("-escritas"), true);
+        }
         return f;
     }();
     return *fx;
@@ -362,6 +389,36 @@ TEST(Tesouraria, EntidadeSemDadosNadaParaExportar)
         EXPECT_EQ(QFileInfo(e.caminho(nome)).size(), 0) << nome;
         EXPECT_TRUE(QFileInfo::exists(e.caminho(nome))) << nome;
     }
+}
+
+// The diary and the entries share one reading of the entries' accounts; the statements as
+// first written (each file its own, the diary also its entries' statement) give the same
+// bytes and statuses: with entries and accounts, with entries whose accounts all net to zero
+// (April: the diary's status still comes from its entries), with entries missing IE or IMP
+// beside the entry a missing IE reads as (May), for one entity and for none.
+TEST(Tesouraria, LeituraUnicaIgualAsConsultasComoEscritas)
+{
+    for (const auto& [caso, e] : fixture().execucoes) {
+        SCOPED_TRACE(static_cast<int>(caso));
+        const Execucao& escritas = fixture().comoEscritas.at(caso);
+        ASSERT_EQ(e.resultado.status.size(), 5u) << e.resultado.mensagem.toStdString();
+        EXPECT_EQ(e.resultado.mensagem, escritas.resultado.mensagem);
+        for (const char* nome : kArquivos) {
+            EXPECT_TRUE(mesmosBytes(escritas.caminho(nome), e.caminho(nome))) << nome;
+            const exporta::LinhaStatus* linha = e.linhaStatus(nome);
+            const exporta::LinhaStatus* linhaEscritas = escritas.linhaStatus(nome);
+            ASSERT_TRUE(linha && linhaEscritas) << nome;
+            EXPECT_EQ(linha->codigo() + QString::number(linha->icone) + QString::number(linha->linhas),
+                      linhaEscritas->codigo() + QString::number(linhaEscritas->icone)
+                          + QString::number(linhaEscritas->linhas))
+                << nome;
+        }
+    }
+    // The cases reach what they are for: April's diary has an entry and no line, May's has
+    // the entries without IE or IMP.
+    EXPECT_EQ(execucao(Caso::Abril).status("DiarioFinanceiro.txt"), QStringLiteral("1"));
+    EXPECT_EQ(QFileInfo(execucao(Caso::Abril).caminho("DiarioFinanceiro.txt")).size(), 0);
+    EXPECT_EQ(execucao(Caso::Maio).linhaStatus("DiarioFinanceiro.txt")->linhas, 4);
 }
 
 }  // namespace
