@@ -342,9 +342,21 @@ struct TextosExtra {
 };
 
 // Files 10 and 11 share their checks and their line.
-void escreveRelacionamentoExtra(Arquivo& a, db::Consulta& q, const TextosExtra& t)
+void escreveGrupoExtra(Arquivo& a, const QString& balco, const QString& codTce, qint64 empresa,
+                       const std::optional<ListaCodigos>& lista, const TextosExtra& t)
 {
     const QString& ug = a.ctx().unidadeGestora;
+    if (balco.isEmpty())
+        a.erro(t.seq, t.tipo, QString(), QStringLiteral("CODIGO DA CONTA CONTABIL INVALIDO"), t.solucao);
+    if (codTce.isEmpty())
+        a.erro(t.seq, t.tipo, balco, t.erroSemCodigo, t.solucao);
+    else if (lista && !lista->contem(codTce))
+        a.erro(t.seq, t.tipo, balco, t.erroForaDaLista, t.solucao);
+    a.escreve({ug, contaEmpresa(balco, empresa), codTce, ug});
+}
+
+void escreveRelacionamentoExtra(Arquivo& a, db::Consulta& q, const TextosExtra& t)
+{
     std::optional<ListaCodigos> lista;
     bool listaLida = false;
     while (a.proxima(q)) {
@@ -354,19 +366,56 @@ void escreveRelacionamentoExtra(Arquivo& a, db::Consulta& q, const TextosExtra& 
         }
         if (texto(q, "EXP_TCE") != QLatin1String("S"))
             continue;
-        const QString balco = texto(q, "BALCO");
-        const QString codTce = texto(q, "COD_TCE");
-        if (balco.isEmpty())
-            a.erro(t.seq, t.tipo, QString(), QStringLiteral("CODIGO DA CONTA CONTABIL INVALIDO"), t.solucao);
-        if (codTce.isEmpty())
-            a.erro(t.seq, t.tipo, balco, t.erroSemCodigo, t.solucao);
-        else if (lista && !lista->contem(codTce))
-            a.erro(t.seq, t.tipo, balco, t.erroForaDaLista, t.solucao);
-        a.escreve({ug, contaEmpresa(balco, q.campo("EMPRESA").inteiro()), codTce, ug});
+        escreveGrupoExtra(a, texto(q, "BALCO"), texto(q, "COD_TCE"), q.campo("EMPRESA").inteiro(), lista, t);
     }
 }
 
-void geraReceitaExtra(Arquivo& a)
+// The run's form of files 10 and 11: every group of the accounts in one statement, where the
+// statements as first written count the rows without a court code and then read the groups
+// sent. A group without a court code, sent or not, abandons the run before the file gets a
+// line; the groups sent keep the order they have among all.
+void relacionamentoExtra(Arquivo& a, const QString& colunas, const QString& origem, const QVariant& transferencia,
+                         const QString& assunto, const QString& itemMenu, const TextosExtra& t)
+{
+    db::Consulta q = a.prepara(QStringLiteral("SELECT ") + colunas + QLatin1Char(' ') + origem
+                               + QStringLiteral(" GROUP BY ") + colunas);
+    q.define(0, transferencia);
+    q.abre();
+    struct Grupo {
+        QString balco;
+        QString codTce;
+        qint64 empresa;
+    };
+    std::vector<Grupo> enviados;
+    // Columns: COD_TCE, BALCO, EXP_TCE, EMPRESA.
+    while (q.proxima()) {
+        if (q.campo(0).nulo())
+            throw AbandonoGeracao(mensagemSemRelacionamento(assunto, itemMenu), QStringLiteral("ATENÇÃO"));
+        if (q.campo(2).texto() == u"S")
+            enviados.push_back({q.campo(1).texto().trimmed(), q.campo(0).texto().trimmed(), q.campo(3).inteiro()});
+    }
+    q.fecha();
+    const std::optional<ListaCodigos> lista = enviados.empty() ? std::nullopt : carregaLista(a, t.lista);
+    for (const Grupo& g : enviados) {
+        a.conta(true);
+        escreveGrupoExtra(a, g.balco, g.codTce, g.empresa, lista, t);
+    }
+    a.conta(false);
+}
+
+const TextosExtra kReceitaExtra{
+    9, QStringLiteral("RELACIONAMENTO RECEITA EXTRA"),
+    QStringLiteral("INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 09. RELACIONAMENTO DE RECEITA EXTRA"),
+    QStringLiteral("CODIGO DA RECEITA EXTRA INVALIDO"), QStringLiteral("CODIGO RELACIONADO DA RECEITA INVALIDO"),
+    QStringLiteral("09")};
+
+const TextosExtra kDespesaExtra{
+    10, QStringLiteral("RELACIONAMENTO DESPESA EXTRA"),
+    QStringLiteral("INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 10. RELACIONAMENTO DE DESPESA EXTRA"),
+    QStringLiteral("CODIGO DA DESPESA EXTRA INVALIDO"), QStringLiteral("CODIGO RELACIONADO DA DESPESA INVALIDO"),
+    QStringLiteral("10")};
+
+void receitaExtraComoEscrita(Arquivo& a)
 {
     const QString empresa = a.ctx().filtroEmpresa(QStringLiteral("RECDIS"));
     const QVariant transferencia(a.ctx().camRecExtra);
@@ -385,15 +434,23 @@ void geraReceitaExtra(Arquivo& a)
         + QStringLiteral(" GROUP BY  RECDIS.COD_TCE, RECDIS.BALCO, RECDIS.EXP_TCE, RECDIS.EMPRESA"));
     q.define(0, transferencia);
     q.abre();
-    escreveRelacionamentoExtra(
-        a, q,
-        {9, QStringLiteral("RELACIONAMENTO RECEITA EXTRA"),
-         QStringLiteral("INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 09. RELACIONAMENTO DE RECEITA EXTRA"),
-         QStringLiteral("CODIGO DA RECEITA EXTRA INVALIDO"), QStringLiteral("CODIGO RELACIONADO DA RECEITA INVALIDO"),
-         QStringLiteral("09")});
+    escreveRelacionamentoExtra(a, q, kReceitaExtra);
 }
 
-void geraDespesaExtra(Arquivo& a)
+void geraReceitaExtra(Arquivo& a)
+{
+    if (a.ctx().consultasPorLinha) {
+        receitaExtraComoEscrita(a);
+        return;
+    }
+    relacionamentoExtra(a, QStringLiteral("RECDIS.COD_TCE, RECDIS.BALCO, RECDIS.EXP_TCE, RECDIS.EMPRESA"),
+                        QStringLiteral("FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE WHERE RECDIS.EXTRA='S'")
+                            + a.ctx().filtroEmpresa(QStringLiteral("RECDIS")) + excluiTransferencia("RECDIS.BALCO"),
+                        QVariant(a.ctx().camRecExtra), QStringLiteral("Receita Extra"),
+                        QStringLiteral("09. Relacionamento Receita Extra"), kReceitaExtra);
+}
+
+void despesaExtraComoEscrita(Arquivo& a)
 {
     const QString empresa = a.ctx().filtroEmpresa(QStringLiteral("DESDIS"));
     const QVariant transferencia(a.ctx().camDepExtra);
@@ -412,12 +469,21 @@ void geraDespesaExtra(Arquivo& a)
         + QStringLiteral(" GROUP BY DESDIS.COD_TCE, DESDIS.BALCO, DESDIS.EXP_TCE, DESDIS.EMPRESA"));
     q.define(0, transferencia);
     q.abre();
-    escreveRelacionamentoExtra(
-        a, q,
-        {10, QStringLiteral("RELACIONAMENTO DESPESA EXTRA"),
-         QStringLiteral("INFORME NO MODULO ATUAL MENU CADASTRO AUXILIARES, 10. RELACIONAMENTO DE DESPESA EXTRA"),
-         QStringLiteral("CODIGO DA DESPESA EXTRA INVALIDO"), QStringLiteral("CODIGO RELACIONADO DA DESPESA INVALIDO"),
-         QStringLiteral("10")});
+    escreveRelacionamentoExtra(a, q, kDespesaExtra);
+}
+
+void geraDespesaExtra(Arquivo& a)
+{
+    if (a.ctx().consultasPorLinha) {
+        despesaExtraComoEscrita(a);
+        return;
+    }
+    relacionamentoExtra(a, QStringLiteral("DESDIS.COD_TCE, DESDIS.BALCO, DESDIS.EXP_TCE, DESDIS.EMPRESA"),
+                        QStringLiteral("FROM DESDIS INNER JOIN TABUNIDADE ON TABUNIDADE.CODLO=DESDIS.CODLO"
+                                       " WHERE DESDIS.EXTRA='S'")
+                            + a.ctx().filtroEmpresa(QStringLiteral("DESDIS")) + excluiTransferencia("DESDIS.BALCO"),
+                        QVariant(a.ctx().camDepExtra), QStringLiteral("Despesa Extra"),
+                        QStringLiteral("10. Relacionamento Despesa Extra"), kDespesaExtra);
 }
 
 }  // namespace

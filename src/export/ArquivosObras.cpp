@@ -5,6 +5,9 @@
 #include "export/ConsultaComum.h"
 #include "export/Primitivas.h"
 
+#include <memory>
+#include <vector>
+
 namespace virer::exporta {
 
 namespace {
@@ -46,14 +49,39 @@ void geraObraCadastro(Arquivo& a)
     }
 }
 
-// Works begun up to the end of the period: files 36 and 38 read the same rows.
-db::Consulta obrasIniciadas(Arquivo& a)
+// Works begun up to the end of the period, as first written: files 36 and 38 each read them.
+db::Consulta obrasIniciadasComoEscritas(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
     db::Consulta q = a.prepara("SELECT * FROM  CADOBRA A  WHERE A.DATAINI <= ?" + ctx.filtroEmpresa("A"));
     q.define(0, ctx.fim);
     q.abre();
     return q;
+}
+
+// The same works read once for both files, only the columns they write.
+struct ObraIniciada {
+    QString obra;  // identificacaoObra
+    QString estimativa;
+    QDate dataIni;
+    QString situacao;
+};
+using ObrasIniciadas = std::vector<ObraIniciada>;
+
+std::shared_ptr<const ObrasIniciadas> obrasIniciadas(Arquivo& a)
+{
+    return a.partilhado<ObrasIniciadas>(36, 2, [&a] {
+        const ContextoGeracao& ctx = a.ctx();
+        db::Consulta q = a.prepara("SELECT A.NUMERO, A.ANO, A.ESTIMATIVA, A.DATAINI, A.SITUACAO FROM CADOBRA A"
+                                   " WHERE A.DATAINI <= ?" + ctx.filtroEmpresa("A"));
+        q.define(0, ctx.fim);
+        q.abre();
+        ObrasIniciadas obras;
+        while (q.proxima())
+            obras.push_back({identificacaoObra(q), q.campo("ESTIMATIVA").texto(), q.campo("DATAINI").data(),
+                             q.campo("SITUACAO").texto()});
+        return obras;
+    });
 }
 
 Layout layoutObraInicio()
@@ -70,11 +98,20 @@ Layout layoutObraInicio()
 void geraObraInicio(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
-    db::Consulta q = obrasIniciadas(a);
-    while (a.proxima(q)) {
-        a.escreve({ctx.unidadeGestora, identificacaoObra(q), LimpaTexto(q.campo("ESTIMATIVA").texto()),
-                   q.campo("DATAINI").data(), ctx.unidadeGestora});
+    if (ctx.consultasPorLinha) {
+        db::Consulta q = obrasIniciadasComoEscritas(a);
+        while (a.proxima(q)) {
+            a.escreve({ctx.unidadeGestora, identificacaoObra(q), LimpaTexto(q.campo("ESTIMATIVA").texto()),
+                       q.campo("DATAINI").data(), ctx.unidadeGestora});
+        }
+        return;
     }
+    const std::shared_ptr<const ObrasIniciadas> obras = obrasIniciadas(a);
+    for (const ObraIniciada& o : *obras) {
+        a.conta(true);
+        a.escreve({ctx.unidadeGestora, o.obra, LimpaTexto(o.estimativa), o.dataIni, ctx.unidadeGestora});
+    }
+    a.conta(false);
 }
 
 Layout layoutObraConclusao()
@@ -91,7 +128,9 @@ Layout layoutObraConclusao()
 void geraObraConclusao(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
-    db::Consulta q = a.prepara("SELECT * FROM CADOBRA A  WHERE (A.DATACON >= ?" + ctx.filtroEmpresa("A")
+    // As first written the statement reads every column of the works.
+    db::Consulta q = a.prepara(QString::fromLatin1(ctx.consultasPorLinha ? "SELECT *" : "SELECT A.NUMERO, A.ANO, A.DATACON, A.DATAREC")
+                               + " FROM CADOBRA A  WHERE (A.DATACON >= ?" + ctx.filtroEmpresa("A")
                                + " AND A.DATACON <= ?)");
     definePeriodo(q, ctx);
     q.abre();
@@ -114,9 +153,18 @@ Layout layoutObraSituacao()
 void geraObraSituacao(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
-    db::Consulta q = obrasIniciadas(a);
-    while (a.proxima(q))
-        a.escreve({ctx.unidadeGestora, identificacaoObra(q), q.campo("SITUACAO").texto(), ctx.unidadeGestora});
+    if (ctx.consultasPorLinha) {
+        db::Consulta q = obrasIniciadasComoEscritas(a);
+        while (a.proxima(q))
+            a.escreve({ctx.unidadeGestora, identificacaoObra(q), q.campo("SITUACAO").texto(), ctx.unidadeGestora});
+        return;
+    }
+    const std::shared_ptr<const ObrasIniciadas> obras = obrasIniciadas(a);
+    for (const ObraIniciada& o : *obras) {
+        a.conta(true);
+        a.escreve({ctx.unidadeGestora, o.obra, o.situacao, ctx.unidadeGestora});
+    }
+    a.conta(false);
 }
 
 }  // namespace

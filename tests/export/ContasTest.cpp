@@ -141,6 +141,7 @@ const char* const kArquivos[] = {"ElencoContaContabil.txt",
 struct Execucoes {
     Cenario cenario{QString::fromUtf8(kScript)};
     Execucao marcoConsolidado;
+    Execucao marcoComoEscritas;  // the same run with the statements as first written
     Execucao marcoEmpresa1;
     Execucao janeiro;
     Execucao marcoSemElenco;
@@ -151,6 +152,7 @@ struct Execucoes {
         auto comElenco = [](FormularioGeracao& f) { f.chElenco = true; };
         escreveListas();
         marcoConsolidado = cenario.executa(QStringLiteral("03"), true, 6, 11, comElenco);
+        marcoComoEscritas = cenario.executa(QStringLiteral("03"), true, 6, 11, comElenco, true);
         QFile::remove(cenario.pastaTabelas() + QStringLiteral("/") + ListaCodigos::nomeArquivo(QStringLiteral("09")));
         QFile::remove(cenario.pastaTabelas() + QStringLiteral("/") + ListaCodigos::nomeArquivo(QStringLiteral("10")));
         QFile::remove(cenario.pastaTabelas() + QStringLiteral("/") + ListaCodigos::nomeArquivo(QStringLiteral("11")));
@@ -172,6 +174,8 @@ struct Execucoes {
     {
         if (caso == QLatin1String("janeiro"))
             return janeiro;
+        if (caso == QLatin1String("marco_como_escritas"))
+            return marcoComoEscritas;
         return caso == QLatin1String("marco_consolidado") ? marcoConsolidado : marcoEmpresa1;
     }
 };
@@ -185,10 +189,17 @@ const Execucoes& execucoes()
 
 class ContasGolden : public testing::TestWithParam<const char*> {};
 
+// The run with the statements as first written expects what the consolidated March expects.
+QString casoEsperado(const char* parametro)
+{
+    const QString caso = QString::fromLatin1(parametro);
+    return caso == QLatin1String("marco_como_escritas") ? QStringLiteral("marco_consolidado") : caso;
+}
+
 TEST_P(ContasGolden, ArquivosIguaisAosEsperados)
 {
-    const QString caso = QString::fromLatin1(GetParam());
-    const Execucao& e = execucoes().de(caso);
+    const Execucao& e = execucoes().de(QString::fromLatin1(GetParam()));
+    const QString caso = casoEsperado(GetParam());
     for (const char* nome : kArquivos) {
         // The chart is never limited to an entity: the entity's run sends the same file.
         const QString pasta = caso == QLatin1String("marco_empresa1") && QLatin1String(nome) == QLatin1String(kArquivos[0])
@@ -241,8 +252,8 @@ std::vector<ErroEsperado> errosEsperados(const QString& caso)
 
 TEST_P(ContasGolden, ErrosRegistrados)
 {
-    const QString caso = QString::fromLatin1(GetParam());
-    const Execucao& e = execucoes().de(caso);
+    const Execucao& e = execucoes().de(QString::fromLatin1(GetParam()));
+    const QString caso = casoEsperado(GetParam());
     const std::vector<ErroEsperado> esperados = errosEsperados(caso);
     ASSERT_EQ(e.erros.size(), esperados.size());
     for (std::size_t i = 0; i < esperados.size(); ++i) {
@@ -256,8 +267,8 @@ TEST_P(ContasGolden, ErrosRegistrados)
 
 TEST_P(ContasGolden, StatusDosArquivos)
 {
-    const QString caso = QString::fromLatin1(GetParam());
-    const Execucao& e = execucoes().de(caso);
+    const Execucao& e = execucoes().de(QString::fromLatin1(GetParam()));
+    const QString caso = casoEsperado(GetParam());
     const bool empresa = caso == QLatin1String("marco_empresa1");
     EXPECT_EQ(e.resultado.fim, FimGeracao::ComErros);
     EXPECT_EQ(e.status(QStringLiteral("ElencoContaContabil.txt")), "0");
@@ -268,7 +279,8 @@ TEST_P(ContasGolden, StatusDosArquivos)
     EXPECT_EQ(e.status(QStringLiteral("RelacionamentoDespesaExtra.txt")), empresa ? "1" : "0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Execucoes, ContasGolden, testing::Values("janeiro", "marco_consolidado", "marco_empresa1"));
+INSTANTIATE_TEST_SUITE_P(Execucoes, ContasGolden, testing::Values("janeiro", "marco_consolidado", "marco_empresa1",
+                                                                      "marco_como_escritas"));
 
 QByteArray conteudo(const QString& caminho)
 {
@@ -336,6 +348,11 @@ TEST(Contas, RelacionamentoIncompletoAbandonaAGeracao)
          true, 10, "Receita Extra", "09. Relacionamento Receita Extra"},
         {"INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, EXP_TCE) VALUES (901, 1, 'S', '211199', '10201', 'S')",
          true, 11, "Despesa Extra", "10. Relacionamento Despesa Extra"},
+        // Not sent to the court, still without its code.
+        {"INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, BALCO, EXP_TCE) VALUES (901, 1, 'S', '5.1.1.01', '411299', 'N')",
+         true, 10, "Receita Extra", "09. Relacionamento Receita Extra"},
+        {"INSERT INTO DESDIS (FICHA, EMPRESA, EXTRA, BALCO, CODLO, EXP_TCE) VALUES (901, 1, 'S', '211199', '10201', NULL)",
+         true, 11, "Despesa Extra", "10. Relacionamento Despesa Extra"},
         // Another entity's record does not stop the run of entity 1.
         {"INSERT INTO RECDIS (FICHA, EMPRESA, EXTRA, CODRE, ORCADA, EXP_TCE) VALUES (901, 2, 'N', '1112.04.00', 10, 'S')",
          false, 0, "", ""},
@@ -345,32 +362,34 @@ TEST(Contas, RelacionamentoIncompletoAbandonaAGeracao)
     const char* const nomes[] = {"RelacionamentoReceitaOrcamentaria.txt", "RelacionamentoReceitaExtra.txt",
                                  "RelacionamentoDespesaExtra.txt"};
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.linha);
-        cenario.executaScript(QString::fromLatin1(c.linha) + QStringLiteral(";"));
-        const Execucao e = cenario.executa(QStringLiteral("03"), c.consolidado, 9, 11);
-        cenario.executaScript(QStringLiteral("DELETE FROM RECDIS WHERE FICHA = 901; DELETE FROM DESDIS WHERE FICHA = 901;"));
+        for (const bool comoEscritas : {false, true}) {
+            SCOPED_TRACE(std::string(c.linha) + (comoEscritas ? " (statements as first written)" : ""));
+            cenario.executaScript(QString::fromLatin1(c.linha) + QStringLiteral(";"));
+            const Execucao e = cenario.executa(QStringLiteral("03"), c.consolidado, 9, 11, {}, comoEscritas);
+            cenario.executaScript(QStringLiteral("DELETE FROM RECDIS WHERE FICHA = 901; DELETE FROM DESDIS WHERE FICHA = 901;"));
 
-        if (c.arquivo == 0) {
-            EXPECT_NE(e.resultado.fim, FimGeracao::Abandonada);
-            for (const char* nome : nomes)
-                EXPECT_TRUE(QFileInfo::exists(e.caminho(QLatin1String(nome)))) << nome;
-            continue;
-        }
-        EXPECT_EQ(e.resultado.fim, FimGeracao::Abandonada);
-        EXPECT_EQ(e.resultado.mensagem, mensagemEsperada(c.assunto, c.item));
-        ASSERT_FALSE(e.mensagens.empty());
-        EXPECT_EQ(e.mensagens.back().texto, mensagemEsperada(c.assunto, c.item));
-        EXPECT_EQ(e.mensagens.back().titulo, QStringLiteral("ATENÇÃO"));
-        EXPECT_TRUE(e.resultado.status.empty());
-        // Files before it stay written, its own gets no line, none after it is created.
-        for (int n = 9; n <= 11; ++n) {
-            const QString caminho = e.caminho(QLatin1String(nomes[n - 9]));
-            if (n < c.arquivo) {
-                EXPECT_TRUE(QFileInfo::exists(caminho)) << n;
-            } else if (n == c.arquivo) {
-                EXPECT_TRUE(!QFileInfo::exists(caminho) || conteudo(caminho).isEmpty()) << n;
-            } else {
-                EXPECT_FALSE(QFileInfo::exists(caminho)) << n;
+            if (c.arquivo == 0) {
+                EXPECT_NE(e.resultado.fim, FimGeracao::Abandonada);
+                for (const char* nome : nomes)
+                    EXPECT_TRUE(QFileInfo::exists(e.caminho(QLatin1String(nome)))) << nome;
+                continue;
+            }
+            EXPECT_EQ(e.resultado.fim, FimGeracao::Abandonada);
+            EXPECT_EQ(e.resultado.mensagem, mensagemEsperada(c.assunto, c.item));
+            ASSERT_FALSE(e.mensagens.empty());
+            EXPECT_EQ(e.mensagens.back().texto, mensagemEsperada(c.assunto, c.item));
+            EXPECT_EQ(e.mensagens.back().titulo, QStringLiteral("ATENÇÃO"));
+            EXPECT_TRUE(e.resultado.status.empty());
+            // Files before it stay written, its own gets no line, none after it is created.
+            for (int n = 9; n <= 11; ++n) {
+                const QString caminho = e.caminho(QLatin1String(nomes[n - 9]));
+                if (n < c.arquivo) {
+                    EXPECT_TRUE(QFileInfo::exists(caminho)) << n;
+                } else if (n == c.arquivo) {
+                    EXPECT_TRUE(!QFileInfo::exists(caminho) || conteudo(caminho).isEmpty()) << n;
+                } else {
+                    EXPECT_FALSE(QFileInfo::exists(caminho)) << n;
+                }
             }
         }
     }

@@ -37,7 +37,7 @@ void Cenario::escreveLista(const QString& lista, const QStringList& codigos) con
 }
 
 Execucao Cenario::executa(const QString& mes, bool consolidado, int primeiro, int ultimo,
-                          const std::function<void(exporta::FormularioGeracao&)>& ajuste)
+                          const std::function<void(exporta::FormularioGeracao&)>& ajuste, bool comoEscritas)
 {
     const QString subpasta = QStringLiteral("execucao%1").arg(++execucoes_);
     return executaGeracao(*instalacao_, {.mes = mes,
@@ -47,7 +47,8 @@ Execucao Cenario::executa(const QString& mes, bool consolidado, int primeiro, in
                                          .ultimo = ultimo,
                                          .nome = QStringLiteral("José da Silva"),
                                          .cpf = QStringLiteral("123.456.789-01"),
-                                         .ajuste = ajuste});
+                                         .ajuste = ajuste,
+                                         .porLinha = comoEscritas});
 }
 
 QString pastaEsperada(const QString& grupo, const QString& caso)

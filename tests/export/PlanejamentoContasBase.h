@@ -36,9 +36,10 @@ public:
     ~Cenario();
 
     // Runs files primeiro..ultimo for the month ("01".."12") with the month's default options
-    // (January: chINICIAL unticked, chElenco ticked), then `ajuste` on the form.
+    // (January: chINICIAL unticked, chElenco ticked), then `ajuste` on the form; `comoEscritas`:
+    // the statements as first written.
     Execucao executa(const QString& mes, bool consolidado, int primeiro, int ultimo,
-                     const std::function<void(exporta::FormularioGeracao&)>& ajuste = {});
+                     const std::function<void(exporta::FormularioGeracao&)>& ajuste = {}, bool comoEscritas = false);
 
     // Changes the fixture's rows between runs (statements separated by ";", committed).
     void executaScript(const QString& script);

@@ -305,6 +305,9 @@ MedidaMes Bancada::mede(int mes)
             // recorded from a run of their own and replayed the same way.
             semente = grava(mes, pastaVazia(opcoes_.saida, QStringLiteral("semente")), m.arquivos, true, resultadoSemente,
                             logSemente);
+            for (const GravacaoSessao::Trecho& t : semente->trechos())
+                if (t.trecho > 0)
+                    m.arquivos[static_cast<size_t>(indice[static_cast<size_t>(t.trecho)])].sementeExecucoes += t.execucoes;
             for (int vez = 0; vez < opcoes_.repeticoes; ++vez) {
                 std::vector<qint64> porArquivo(m.arquivos.size(), 0);
                 std::vector<qint64> cpuPorArquivo(m.arquivos.size(), 0);

@@ -34,6 +34,7 @@ struct MedidaArquivo {
     qint64 pisoCpuNs = 0;
     qint64 sementeNs = 0;       // the seed floor: the statements as first written, replayed
     qint64 sementeCpuNs = 0;
+    qint64 sementeExecucoes = 0;  // statements the seed form executed for the file
 };
 
 struct MedidaMes {

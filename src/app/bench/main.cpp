@@ -265,6 +265,7 @@ int main(int argc, char* argv[])
             a.pisoCpuNs += f.pisoCpuNs;
             a.sementeNs += f.sementeNs;
             a.sementeCpuNs += f.sementeCpuNs;
+            a.sementeExecucoes += f.sementeExecucoes;
             arquivos += f.execucaoNs;
             // A file that sent no statement this month (an option left it out) has no floor.
             if (f.execucoes > 0 && f.pisoNs > 0 && double(f.execucaoNs) / double(f.pisoNs) > pior[i]) {
@@ -324,7 +325,7 @@ int main(int argc, char* argv[])
             acima += r > 1.5 ? 1 : 0;
         }
         // A file may read what another file's statement fetched: against its seed floor it counts all the same.
-        if (a.sementeNs > 0) {
+        if (a.sementeExecucoes > 0) {
             const double r = double(a.execucaoNs) / double(a.sementeNs);
             piorSemente = std::max(piorSemente, r);
             acimaSemente += r > 1.0 ? 1 : 0;
@@ -333,8 +334,8 @@ int main(int argc, char* argv[])
               QString::number(a.linhasEscritas), QString::number(a.preparos), QString::number(a.execucoes),
               s3(a.execucaoNs), s3(a.pisoNs), a.execucoes > 0 ? razao(a.execucaoNs, a.pisoNs) : QStringLiteral("-"),
               a.execucoes > 0 ? razao(a.execucaoCpuNs, a.pisoCpuNs) : QStringLiteral("-"), s3(a.sementeNs),
-              a.sementeNs > 0 ? razao(a.execucaoNs, a.sementeNs) : QStringLiteral("-"),
-              a.sementeNs > 0 ? razao(a.execucaoCpuNs, a.sementeCpuNs) : QStringLiteral("-"),
+              a.sementeExecucoes > 0 ? razao(a.execucaoNs, a.sementeNs) : QStringLiteral("-"),
+              a.sementeExecucoes > 0 ? razao(a.execucaoCpuNs, a.sementeCpuNs) : QStringLiteral("-"),
               piorMes[i] > 0 ? QStringLiteral("%1 (%2)").arg(pior[i], 0, 'f', 2).arg(piorMes[i]) : QString());
     }
     linha(QStringLiteral("   frame: preconditions, between files"), {}, {}, {}, {}, s3(moldeExecucao), s3(total.moldeNs),
