@@ -59,8 +59,9 @@ struct ContextoGeracao {
     QString licitacao;      // LICITACAO ("1": procurement files from the register)
     QString pastaTabelas;   // folder of the court's code lists (PegaDiretorio("TD"))
     // The statements as first written: one summing statement per row where the files now sum
-    // in one pass, the contracts' join that no column reads; same bytes, slower. The
-    // benchmark's seed floor and the tests comparing both forms use it.
+    // in one pass, the contracts' join that no column reads, each file its own statements
+    // where files now share what they read alike; same bytes, slower. The benchmark's seed
+    // floor and the tests comparing both forms use it.
     bool consultasPorLinha = false;
 
     bool janeiro() const { return inicio.month() == 1; }
@@ -106,8 +107,8 @@ public:
     template <class T>
     std::shared_ptr<const T> partilhado(int chave, int usos, const std::function<T()>& le)
     {
-        return std::static_pointer_cast<const T>(
-            partilhadoBruto(chave, usos, [&le]() -> std::shared_ptr<const void> { return std::make_shared<const T>(le()); }));
+        return std::static_pointer_cast<const T>(partilhadoBruto(
+            chave, usos, [&le]() -> std::shared_ptr<const void> { return std::make_shared<const T>(le()); }));
     }
 
     // ESCREVE_ERRO with SEQ = this file's number (or `seq`); the status becomes DadosIncorretos.

@@ -374,9 +374,14 @@ void escreveRelacionamentoExtra(Arquivo& a, db::Consulta& q, const TextosExtra& 
 // statements as first written count the rows without a court code and then read the groups
 // sent. A group without a court code, sent or not, abandons the run before the file gets a
 // line; the groups sent keep the order they have among all.
-void relacionamentoExtra(Arquivo& a, const QString& colunas, const QString& origem, const QVariant& transferencia,
-                         const QString& assunto, const QString& itemMenu, const TextosExtra& t)
+void relacionamentoExtra(Arquivo& a, void (*comoEscrita)(Arquivo&), const QString& colunas, const QString& origem,
+                         const QVariant& transferencia, const QString& assunto, const QString& itemMenu,
+                         const TextosExtra& t)
 {
+    if (a.ctx().consultasPorLinha) {
+        comoEscrita(a);
+        return;
+    }
     db::Consulta q = a.prepara(QStringLiteral("SELECT ") + colunas + QLatin1Char(' ') + origem
                                + QStringLiteral(" GROUP BY ") + colunas);
     q.define(0, transferencia);
@@ -439,11 +444,8 @@ void receitaExtraComoEscrita(Arquivo& a)
 
 void geraReceitaExtra(Arquivo& a)
 {
-    if (a.ctx().consultasPorLinha) {
-        receitaExtraComoEscrita(a);
-        return;
-    }
-    relacionamentoExtra(a, QStringLiteral("RECDIS.COD_TCE, RECDIS.BALCO, RECDIS.EXP_TCE, RECDIS.EMPRESA"),
+    relacionamentoExtra(a, receitaExtraComoEscrita,
+                        QStringLiteral("RECDIS.COD_TCE, RECDIS.BALCO, RECDIS.EXP_TCE, RECDIS.EMPRESA"),
                         QStringLiteral("FROM RECDIS INNER JOIN RECTAB ON RECTAB.CODRE=RECDIS.CODRE WHERE RECDIS.EXTRA='S'")
                             + a.ctx().filtroEmpresa(QStringLiteral("RECDIS")) + excluiTransferencia("RECDIS.BALCO"),
                         QVariant(a.ctx().camRecExtra), QStringLiteral("Receita Extra"),
@@ -474,11 +476,8 @@ void despesaExtraComoEscrita(Arquivo& a)
 
 void geraDespesaExtra(Arquivo& a)
 {
-    if (a.ctx().consultasPorLinha) {
-        despesaExtraComoEscrita(a);
-        return;
-    }
-    relacionamentoExtra(a, QStringLiteral("DESDIS.COD_TCE, DESDIS.BALCO, DESDIS.EXP_TCE, DESDIS.EMPRESA"),
+    relacionamentoExtra(a, despesaExtraComoEscrita,
+                        QStringLiteral("DESDIS.COD_TCE, DESDIS.BALCO, DESDIS.EXP_TCE, DESDIS.EMPRESA"),
                         QStringLiteral("FROM DESDIS INNER JOIN TABUNIDADE ON TABUNIDADE.CODLO=DESDIS.CODLO"
                                        " WHERE DESDIS.EXTRA='S'")
                             + a.ctx().filtroEmpresa(QStringLiteral("DESDIS")) + excluiTransferencia("DESDIS.BALCO"),

@@ -128,9 +128,10 @@ Layout layoutObraConclusao()
 void geraObraConclusao(Arquivo& a)
 {
     const ContextoGeracao& ctx = a.ctx();
-    // As first written the statement reads every column of the works.
-    db::Consulta q = a.prepara(QString::fromLatin1(ctx.consultasPorLinha ? "SELECT *" : "SELECT A.NUMERO, A.ANO, A.DATACON, A.DATAREC")
-                               + " FROM CADOBRA A  WHERE (A.DATACON >= ?" + ctx.filtroEmpresa("A")
+    QString colunas = QStringLiteral("SELECT A.NUMERO, A.ANO, A.DATACON, A.DATAREC");
+    if (ctx.consultasPorLinha)
+        colunas = QStringLiteral("SELECT *");  // as first written: every column of the works
+    db::Consulta q = a.prepara(colunas + " FROM CADOBRA A  WHERE (A.DATACON >= ?" + ctx.filtroEmpresa("A")
                                + " AND A.DATACON <= ?)");
     definePeriodo(q, ctx);
     q.abre();
