@@ -13,6 +13,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -276,12 +278,16 @@ struct ContasLancadas {
         qint64 ie;  // 0 when null, as the statement's value reads
         qint64 imp;
         qint64 empresa;
-        Decimal valor;
+        std::int64_t valor;   // VALOR's digits
         std::uint32_t balco;  // index in `balcos`
+        std::int8_t escala;   // VALOR's scale
         bool ieNulo;
         bool impNulo;
+
+        Decimal decimal() const { return {valor, escala}; }
     };
-    std::vector<Linha> linhas;
+    // A deque: a month's few hundred thousand rows grow without copying them all again.
+    std::deque<Linha> linhas;
     std::vector<QString> balcos;  // each account's text once
     bool nulos = false;           // some IE or IMP is null
 
@@ -315,11 +321,11 @@ std::shared_ptr<const ContasLancadas> contasLancadas(Arquivo& a)
                 it = indice.insert(balco, static_cast<std::uint32_t>(c.balcos.size()));
                 c.balcos.push_back(balco);
             }
-            c.linhas.push_back({ie.inteiro(), imp.inteiro(), l.q.campo(3).inteiro(), l.q.campo(4).decimal(), it.value(),
-                                ie.nulo(), imp.nulo()});
+            const Decimal valor = l.q.campo(4).decimal();
+            c.linhas.push_back({ie.inteiro(), imp.inteiro(), l.q.campo(3).inteiro(), valor.valor, it.value(),
+                                static_cast<std::int8_t>(valor.escala), ie.nulo(), imp.nulo()});
             c.nulos = c.nulos || ie.nulo() || imp.nulo();
         }
-        c.linhas.shrink_to_fit();
         return c;
     });
 }
@@ -389,9 +395,9 @@ void geraDiario(Arquivo& a)
     // filters), and that statement gives them in IE and IMP order: its rows are the accounts'
     // entries, sorted.
     std::vector<std::pair<qint64, qint64>> entradas;
-    entradas.reserve(c->linhas.size());
     for (const ContasLancadas::Linha& l : c->linhas)
-        entradas.emplace_back(l.ie, l.imp);
+        if (entradas.empty() || entradas.back() != std::pair(l.ie, l.imp))
+            entradas.emplace_back(l.ie, l.imp);
     std::sort(entradas.begin(), entradas.end());
     entradas.erase(std::unique(entradas.begin(), entradas.end()), entradas.end());
     const ContasDoDiario contas = c->contasDoDiario();
@@ -449,7 +455,7 @@ void geraLancamento(Arquivo& a)
     for (const ContasLancadas::Linha& l : c->linhas) {
         a.conta(true);
         escreveLancamento(a, ContasLancadas::texto(l.ie, l.ieNulo), ContasLancadas::texto(l.imp, l.impNulo),
-                          c->balcos[l.balco], l.empresa, l.valor);
+                          c->balcos[l.balco], l.empresa, l.decimal());
     }
     a.conta(false);
 }
