@@ -340,6 +340,14 @@ QString tipoDiario(qint64 ie)
     return QStringLiteral("2");
 }
 
+// The diary's line of one entry.
+void escreveEntrada(Arquivo& a, const QString& ie, const QString& imp, const QString& tipo, const QString& contas)
+{
+    const ContextoGeracao& ctx = a.ctx();
+    a.escreve({ctx.unidadeGestora, numeroLancamento(ctx.inicio, ie, imp), ctx.fim, QStringLiteral("1"), tipo, contas,
+               ctx.unidadeGestora});
+}
+
 // One line per entry with accounts, from the entries' own statement: an entry is IE and IMP
 // together, as in its number, and only those the accounts know are written.
 void diarioPelosLancamentos(Arquivo& a, const std::function<ContasDoDiario()>& carrega)
@@ -368,13 +376,7 @@ void diarioPelosLancamentos(Arquivo& a, const std::function<ContasDoDiario()>& c
         // Entries of other kinds that share the IMP must not lend it their accounts.
         if (!contas.contem(ie.inteiro(), imp.inteiro()))
             continue;
-        a.escreve({ctx.unidadeGestora,
-                   numeroLancamento(ctx.inicio, ie.texto(), imp.texto()),
-                   ctx.fim,
-                   QStringLiteral("1"),
-                   q.campo("TIPO").texto(),
-                   contas.lista(ie.inteiro(), imp.inteiro()),
-                   ctx.unidadeGestora});
+        escreveEntrada(a, ie.texto(), imp.texto(), q.campo("TIPO").texto(), contas.lista(ie.inteiro(), imp.inteiro()));
     } while (a.proxima(q));
 }
 
@@ -401,16 +403,9 @@ void geraDiario(Arquivo& a)
     std::sort(entradas.begin(), entradas.end());
     entradas.erase(std::unique(entradas.begin(), entradas.end()), entradas.end());
     const ContasDoDiario contas = c->contasDoDiario();
-    const ContextoGeracao& ctx = a.ctx();
     for (const auto& [ie, imp] : entradas) {
         a.conta(true);
-        a.escreve({ctx.unidadeGestora,
-                   numeroLancamento(ctx.inicio, QString::number(ie), QString::number(imp)),
-                   ctx.fim,
-                   QStringLiteral("1"),
-                   tipoDiario(ie),
-                   contas.lista(ie, imp),
-                   ctx.unidadeGestora});
+        escreveEntrada(a, QString::number(ie), QString::number(imp), tipoDiario(ie), contas.lista(ie, imp));
     }
     a.conta(false);
 }
